@@ -1,0 +1,40 @@
+// orgs: the organisation list, importing it first on a head copy's first start.
+#include "app/core/startup.h"
+#include "cli/command.h"
+
+namespace zorbis::cli {
+
+namespace {
+
+// Prints what start-up would have shown in a message box.
+class TerminalUi : public RecordingUserInterface
+{
+public:
+    explicit TerminalUi(QTextStream &err) : m_err(err) {}
+    void message(const QString &, const QString &text, MessageIcon) override { m_err << text << Qt::endl; }
+
+private:
+    QTextStream &m_err;
+};
+
+int orgs(Context &ctx)
+{
+    if (!ctx.args.isEmpty()) {
+        ctx.err << "orgs: лишние аргументы" << Qt::endl;
+        return kError;
+    }
+    TerminalUi ui(ctx.err);
+    if (startup(ctx.folder, ui) == FirstWindow::None)
+        return kError;
+    const Database db(ctx.folder.database());
+    for (const Organisation &o : loadOrganisations(db))
+        ctx.out << o.id << '\t' << o.parentId << '\t' << o.name << '\n';
+    ctx.out.flush();
+    return kOk;
+}
+
+const Command registered("orgs", "orgs", orgs);
+
+} // namespace
+
+} // namespace zorbis::cli

@@ -1,0 +1,80 @@
+// zorbis-cli: the program's operations without windows, over the same modules.
+#include "cli/command.h"
+#include "db/error.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMap>
+
+namespace zorbis::cli {
+
+namespace {
+
+struct Entry
+{
+    QString usage;
+    CommandFn fn;
+};
+
+QMap<QString, Entry> &registry()
+{
+    static QMap<QString, Entry> commands;
+    return commands;
+}
+
+} // namespace
+
+Command::Command(const char *name, const char *usage, CommandFn fn)
+{
+    registry().insert(QString::fromLatin1(name), {QString::fromUtf8(usage), fn});
+}
+
+bool parseId(Context &ctx, const QString &text, int &id)
+{
+    bool ok = false;
+    id = text.toInt(&ok);
+    if (!ok)
+        ctx.err << "Неверный код организации: " << text << Qt::endl;
+    return ok;
+}
+
+} // namespace zorbis::cli
+
+int main(int argc, char **argv)
+{
+    using namespace zorbis;
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QStringList args = app.arguments().mid(1);
+    QString dir = QCoreApplication::applicationDirPath();
+    const qsizetype at = args.indexOf(QStringLiteral("--dir"));
+    if (at >= 0) {
+        if (at + 1 >= args.size()) {
+            err << "--dir: не указана папка" << Qt::endl;
+            return cli::kError;
+        }
+        dir = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    const auto &commands = cli::registry();
+    if (args.isEmpty() || !commands.contains(args.first())) {
+        err << "usage: zorbis-cli [--dir DIR] COMMAND ..." << Qt::endl;
+        for (auto it = commands.begin(); it != commands.end(); ++it)
+            err << "  zorbis-cli [--dir DIR] " << it->usage << Qt::endl;
+        return cli::kError;
+    }
+    const cli::Entry &entry = commands.value(args.first());
+    cli::Context ctx{ProgramFolder(dir), args.mid(1), out, err};
+    try {
+        return entry.fn(ctx);
+    } catch (const Error &e) {
+        err << e.message() << Qt::endl;
+        return cli::kError;
+    } catch (const std::exception &e) {
+        err << e.what() << Qt::endl;
+        return cli::kError;
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "db/lockfile.h"
+#include "db/recordset.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+namespace zorbis {
+
+// One connection to the form database. Statements are written in the Jet
+// dialect and rewritten once, here. While the connection is open the lock
+// file beside the database is held.
+// All member functions are to be called from the UI thread only.
+class Database
+{
+public:
+    // Opens the database file; throws Error with the engine's message when
+    // the file is missing or is not a database of this program.
+    explicit Database(const QString &path);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void close();
+    bool isOpen() const;
+    const QString &path() const { return m_path; }
+    QSqlDatabase handle() const;
+
+    // A statement with ":NAME" parameters, read into a record set.
+    RecordSet select(const QString &jetSql, const QVariantMap &params = {}) const;
+    // The first field of the first row, or an invalid value when none.
+    QVariant scalar(const QString &jetSql, const QVariantMap &params = {}) const;
+    // An action statement; returns the number of rows affected.
+    int exec(const QString &jetSql, const QVariantMap &params = {});
+
+    // A whole table as an updatable record set (its primary key as key).
+    RecordSet openTable(const QString &table) const;
+    // A saved query by name, parameters by position.
+    RecordSet openQuery(const QString &name, const QVariantList &params = {}) const;
+    // A saved action query by name, parameters by position.
+    int execQuery(const QString &name, const QVariantList &params = {});
+
+    // Columns and primary key of a table, as the file declares them.
+    QStringList tableColumns(const QString &table) const;
+    QStringList primaryKey(const QString &table) const;
+
+    // Runs an already rewritten statement; used by RecordSet to write back.
+    int execNative(const QString &sql, const QVariantList &positional);
+    RecordSet selectNative(const QString &sql, const QVariantList &positional) const;
+
+private:
+    RecordSet run(const QString &sql, const QVariantMap &named, const QVariantList &positional) const;
+    QString savedQueryText(const QString &name) const;
+
+    QString m_path;
+    QString m_connection;
+    std::unique_ptr<LockFile> m_lock;
+    mutable QHash<QString, QStringList> m_columns;
+    mutable QHash<QString, QStringList> m_keys;
+};
+
+// Every write of more than one statement runs inside one of these: it rolls
+// back unless commit() was called.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+} // namespace zorbis

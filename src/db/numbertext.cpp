@@ -1,0 +1,137 @@
+#include "db/numbertext.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+
+namespace zorbis::numtext {
+
+namespace {
+
+QString stripTrailingZeros(QString digits)
+{
+    if (!digits.contains(QLatin1Char('.')))
+        return digits;
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    if (digits.endsWith(QLatin1Char('.')))
+        digits.chop(1);
+    return digits;
+}
+
+QString withComma(QString text)
+{
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (text == QLatin1String("-0") || QRegularExpression(QStringLiteral("^-0(,0+)?$")).match(text).hasMatch())
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+QString general(double value)
+{
+    if (value == 0 || !std::isfinite(value))
+        return QStringLiteral("0");
+
+    // Round to 15 significant digits first; the exponent after rounding
+    // decides between the fixed and the scientific notation.
+    char sci[64];
+    std::snprintf(sci, sizeof sci, "%.14e", value);
+    const QString s = QString::fromLatin1(sci);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    const int exponent = s.mid(e + 1).toInt();
+    const double magnitude = std::fabs(value);
+
+    if (magnitude >= 1e-5 && exponent < 15) {
+        const int decimals = std::max(0, 14 - exponent);
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+        return withComma(stripTrailingZeros(QString::fromLatin1(buf)));
+    }
+    QString mantissa = stripTrailingZeros(s.left(e));
+    return withComma(mantissa) + QLatin1Char('E') + QString::number(exponent);
+}
+
+QString fixed(double value, int decimals)
+{
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, decimals), value);
+    return withComma(QString::fromLatin1(buf));
+}
+
+int formatDecimals(const QString &format)
+{
+    if (format.trimmed().isEmpty())
+        return -1;
+    const qsizetype dot = format.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return 0;
+    int n = 0;
+    for (qsizetype i = dot + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')); ++i)
+        ++n;
+    return n;
+}
+
+std::optional<double> parse(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString date(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString time(const QTime &t)
+{
+    return t.toString(QStringLiteral("H:mm:ss"));
+}
+
+QString dateTime(const QDateTime &dt)
+{
+    return date(dt.date()) + QLatin1Char(' ') + time(dt.time());
+}
+
+QString dateWithTime(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return {};
+    if (dt.time() == QTime(0, 0))
+        return date(dt.date());
+    return dateTime(dt);
+}
+
+QDateTime parseDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    for (const char *f : {"yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
+                          "yyyy-MM-dd HH:mm:ss", "dd.MM.yyyy H:mm:ss", "dd.MM.yyyy HH:mm:ss", "d.M.yyyy H:mm:ss"}) {
+        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (dt.isValid())
+            return dt;
+    }
+    for (const char *f : {"yyyy-MM-dd", "dd.MM.yyyy", "d.M.yyyy"}) {
+        const QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    return {};
+}
+
+} // namespace zorbis::numtext
