@@ -1,0 +1,44 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QString>
+#include <QVector>
+#include <array>
+
+namespace zorbis {
+
+// One record of the control data set: a data row of one organisation.
+// empty holds the building's name in section 2 and "0" elsewhere.
+struct ControlRecord
+{
+    QString empty;
+    int section = 0;
+    int row = 0;
+    std::array<double, 11> gr{}; // GR3 .. GR13
+    double col(int k) const { return (k >= 3 && k <= 13) ? gr[std::size_t(k - 3)] : 0.0; }
+};
+
+// All data rows of one organisation in one form, read once into memory in
+// the order section, row, building name; looked up by (section, row), the
+// first match winning.
+class ControlDataSet
+{
+public:
+    ControlDataSet() = default;
+    // Takes records in any order and orders them as the data set does.
+    explicit ControlDataSet(QVector<ControlRecord> records);
+    static ControlDataSet load(const Database &db, int orgId, int formId);
+
+    const ControlRecord *find(int section, int row) const; // nullptr when the row is absent
+    QVector<const ControlRecord *> records(int section) const;
+    const QVector<ControlRecord> &all() const { return m_records; }
+    bool isEmpty() const { return m_records.isEmpty(); }
+
+private:
+    void index();
+    QVector<ControlRecord> m_records;
+    QHash<quint32, int> m_first; // (section << 16 | row) -> first index
+};
+
+} // namespace zorbis

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "control/protocol.h"
+#include "db/database.h"
+#include "db/userinterface.h"
+
+namespace zorbis {
+
+// The four validators of the registration codes.
+bool CheckOKPO(const QString &code);
+bool CheckINN(const QString &code);
+bool CheckKPP(const QString &code);
+bool CheckOGRN(const QString &code);
+
+// Appends the requisite findings of one organisation (Section_ID 0).
+void CheckRequisites(const Database &db, int orgId, int formId, ProtocolSink &out);
+
+// True when the organisation has a filled row in the form.
+bool hasData(const Database &db, int orgId, int formId);
+
+// Requisites, then the 18 sections, of one organisation into out.
+void checkOrganisation(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out);
+
+enum class ControlRunResult { NoData, Done };
+
+// "Протокол контроля" for the chosen organisation: empties T_ERROR and writes
+// the run's entries in one transaction. NoData after telling the user that
+// the organisation has no data.
+ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui);
+
+} // namespace zorbis
