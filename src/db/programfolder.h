@@ -21,8 +21,9 @@ public:
     QString lockFile() const { return file(QStringLiteral("dbzorbis.ldb")); }
     QString tempFile() const { return file(QStringLiteral("Temp.txt")); }
     QString organisationList() const { return file(QStringLiteral("InfoScriptGenerate.xml")); }
-    QString helpFile() const { return file(QStringLiteral("ZORBISHELP.CHM")); }
-    QString instructions() const { return file(QStringLiteral("Указания по заполнению формы ZORBIS.doc")); }
+    // Help and instructions are HTML documents here, opened by the desktop's browser.
+    QString helpFile() const { return file(QStringLiteral("ZORBISHELP.html")); }
+    QString instructions() const { return file(QStringLiteral("Указания по заполнению формы ZORBIS.html")); }
     QString backupArchive() const { return file(QStringLiteral("dbzorbis.zip")); }
     QString updateInfo() const { return file(QStringLiteral("Updateinfo.zip")); }
 
