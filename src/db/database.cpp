@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -16,6 +17,19 @@ namespace zorbis {
 namespace {
 
 QAtomicInt connectionCounter;
+
+// Binds the named parameters the statement uses; ":ID" must not match ":ID_FORM".
+void bindNamed(QSqlQuery &q, const QString &sql, const QVariantMap &named)
+{
+    for (auto it = named.begin(); it != named.end(); ++it) {
+        const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
+        const QRegularExpression used(QRegularExpression::escape(name) + QStringLiteral("(?![A-Za-z0-9_])"),
+                                      QRegularExpression::CaseInsensitiveOption);
+        const auto m = used.match(sql);
+        if (m.hasMatch())
+            q.bindValue(m.captured(0), it.value());
+    }
+}
 
 QString engineMessage(const QSqlError &e)
 {
@@ -33,14 +47,17 @@ Database::Database(const QString &path) : m_path(path)
         throw Error(QStringLiteral("Не удается найти файл '%1'.").arg(path));
 
     m_connection = QStringLiteral("zorbis-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) {
-        const QString message = engineMessage(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connection);
-        throw Error(message);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            const QString message = engineMessage(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connection);
+            m_connection.clear();
+            throw Error(message);
+        }
     }
     try {
         execNative(QStringLiteral("PRAGMA foreign_keys = ON"), {});
@@ -93,11 +110,7 @@ RecordSet Database::run(const QString &sql, const QVariantMap &named, const QVar
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw Error(engineMessage(q.lastError()));
-    for (auto it = named.begin(); it != named.end(); ++it) {
-        const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
-        if (sql.contains(name, Qt::CaseInsensitive))
-            q.bindValue(name, it.value());
-    }
+    bindNamed(q, sql, named);
     for (const QVariant &v : positional)
         q.addBindValue(v);
     if (!q.exec())
@@ -139,11 +152,7 @@ int Database::exec(const QString &jetSql, const QVariantMap &params)
     const QString sql = jetToSqlite(jetSql);
     if (!q.prepare(sql))
         throw Error(engineMessage(q.lastError()));
-    for (auto it = params.begin(); it != params.end(); ++it) {
-        const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
-        if (sql.contains(name, Qt::CaseInsensitive))
-            q.bindValue(name, it.value());
-    }
+    bindNamed(q, sql, params);
     if (!q.exec())
         throw Error(engineMessage(q.lastError()));
     return q.numRowsAffected();
