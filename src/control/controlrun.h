@@ -18,6 +18,9 @@ void CheckRequisites(const Database &db, int orgId, int formId, ProtocolSink &ou
 // True when the organisation has a filled row in the form.
 bool hasData(const Database &db, int orgId, int formId);
 
+// The 18 sections of one organisation into out, over its data set read afresh.
+void checkSections(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out);
+
 // Requisites, then the 18 sections, of one organisation into out.
 void checkOrganisation(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out);
 
@@ -25,7 +28,9 @@ enum class ControlRunResult { NoData, Done };
 
 // "Протокол контроля" for the chosen organisation: empties T_ERROR and writes
 // the run's entries in one transaction. NoData after telling the user that
-// the organisation has no data.
+// the organisation has no data (T_ERROR then holds at most its requisite
+// entries). A database error throws Error and leaves the previous protocol.
+// The main window then calls ProtocolPanel::showProtocol unless NoData.
 ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui);
 
 } // namespace zorbis

@@ -1,0 +1,187 @@
+#include "control/controlrun.h"
+
+#include "control/controldataset.h"
+#include "control/proverka.h"
+#include "db/constants.h"
+
+#include <array>
+
+namespace zorbis {
+
+namespace {
+
+bool allDigits(const QString &code)
+{
+    for (const QChar c : code)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+int digit(const QString &code, int i)
+{
+    return code.at(i).unicode() - '0';
+}
+
+// Only organisations of a region that validates codes (SortingAZ below 100)
+// and with data in any form are checked.
+const QString kRequisitesQuery = QStringLiteral(
+    "SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "
+    "FROM T_REGION INNER JOIN (T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID) ON T_REGION.TER = "
+    "T_INSTITUTION.TER "
+    "WHERE (((T_INSTITUTION.ID)=:ID) AND ((T_REGION.SortingAZ)<100)) "
+    "GROUP BY T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "
+    "HAVING (((Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]))>0));");
+
+const QString kHasDataQuery = QStringLiteral(
+    "SELECT * FROM T_DATA "
+    "WHERE ID=:ID AND ID_FORM=:ID_FORM AND "
+    "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 "
+    "ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW;");
+
+struct Requisite
+{
+    const char *field;
+    int strk;
+    bool (*valid)(const QString &);
+    const char *missingName;
+    const char *missingErr;
+    const char *invalidName;
+};
+
+// In the order the protocol lists them.
+const std::array<Requisite, 4> kRequisites{{
+    {"INN", 1, CheckINN, "Код ИНН", "Не заполнено поле ИНН в реквизитах организации",
+     "Некорректное значение ИНН в реквизитах организации"},
+    {"KPP", 2, CheckKPP, "Код КПП", "Не заполнено поле КПП в реквизитах организации",
+     "Некорректное значение КПП в реквизитах организации"},
+    {"OKPO", 3, CheckOKPO, "Код ОКПО", "Не заполнено поле ОКПО в реквизитах организации",
+     "Некорректное значение ОКПО в реквизитах организации"},
+    {"OGRN", 4, CheckOGRN, "Код ОГРН", "Не заполнено поле ОГРН в реквизитах организации",
+     "Некорректное значение ОГРН в реквизитах организации"},
+}};
+
+} // namespace
+
+bool CheckOKPO(const QString &code)
+{
+    if (code.size() != 8 || !allDigits(code))
+        return false;
+    int s1 = 0;
+    int s2 = 0;
+    for (int i = 0; i < 7; ++i) {
+        s1 += (i + 1) * digit(code, i);
+        s2 += (i + 3) * digit(code, i);
+    }
+    int r = s1 % 11;
+    if (r > 9) {
+        r = s2 % 11;
+        if (r == 10)
+            r = 0;
+    }
+    return digit(code, 7) == r;
+}
+
+bool CheckINN(const QString &code)
+{
+    static constexpr std::array<int, 10> weights{2, 4, 10, 3, 5, 9, 4, 6, 8, 0};
+    if (code.size() != 10 || !allDigits(code))
+        return false;
+    int s = 0;
+    for (int i = 0; i < 10; ++i)
+        s += digit(code, i) * weights[std::size_t(i)];
+    int r = s % 11;
+    if (r > 9)
+        r = r % 10;
+    return digit(code, 9) == r;
+}
+
+bool CheckKPP(const QString &code)
+{
+    return code.size() == 9;
+}
+
+bool CheckOGRN(const QString &code)
+{
+    // Anything but digits (a typed space, say) makes the code invalid rather
+    // than turning into some number.
+    if (code.size() != 13 || !allDigits(code))
+        return false;
+    const qint64 n = code.left(12).toLongLong();
+    int r = int(n % 11);
+    if (r > 9)
+        r -= 10;
+    return digit(code, 12) == r;
+}
+
+void CheckRequisites(const Database &db, int orgId, int formId, ProtocolSink &out)
+{
+    const RecordSet rs = db.select(kRequisitesQuery, {{QStringLiteral("ID"), orgId}});
+    for (int i = 0; i < rs.count(); ++i) {
+        for (const Requisite &r : kRequisites) {
+            const QVariant value = rs.valueAt(i, QString::fromLatin1(r.field));
+            ProtocolEntry e;
+            e.id = orgId;
+            e.formId = formId;
+            e.sectionId = 0;
+            e.strk = r.strk;
+            if (value.isNull()) {
+                e.name = QString::fromUtf8(r.missingName);
+                e.err = QString::fromUtf8(r.missingErr);
+            } else if (!r.valid(value.toString())) {
+                e.name = QString::fromUtf8(r.invalidName);
+                e.err = value.toString();
+            } else {
+                continue;
+            }
+            out.append(e);
+        }
+    }
+}
+
+bool hasData(const Database &db, int orgId, int formId)
+{
+    return !db.select(kHasDataQuery, {{QStringLiteral("ID"), orgId}, {QStringLiteral("ID_FORM"), formId}}).isEmpty();
+}
+
+void checkSections(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out)
+{
+    const ControlDataSet data = ControlDataSet::load(db, orgId, formId);
+    const QString orgIdText = QString::number(orgId);
+    for (int section = constants::kFirstSection; section <= constants::kLastSection; ++section)
+        Proverka(data, orgIdText, formId, section, chosenParentId, out);
+}
+
+void checkOrganisation(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out)
+{
+    CheckRequisites(db, orgId, formId, out);
+    checkSections(db, orgId, formId, chosenParentId, out);
+}
+
+ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui)
+{
+    const int formId = constants::kFormId;
+    bool noData = false;
+    {
+        // The old protocol goes only together with the new one being written
+        // in full: a failure half-way leaves the previous protocol in place.
+        Transaction tx(db);
+        db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
+        TableProtocol protocol(db);
+        CheckRequisites(db, chosenId, formId, protocol);
+        noData = !hasData(db, chosenId, formId);
+        if (!noData)
+            checkSections(db, chosenId, formId, chosenParentId, protocol);
+        tx.commit();
+    }
+    if (noData) {
+        ui.message(QStringLiteral("Ошибка"),
+                   QStringLiteral("Невозможно провести проверку по формулам контроля, т.к.\r\n"
+                                  "отсутствуют данные по выбранной образовательной организации."),
+                   MessageIcon::Warning);
+        return ControlRunResult::NoData;
+    }
+    return ControlRunResult::Done;
+}
+
+} // namespace zorbis
