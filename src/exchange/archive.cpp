@@ -1,0 +1,202 @@
+#include "exchange/archive.h"
+
+#include "db/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <memory>
+#include <zip.h>
+
+namespace zorbis {
+
+namespace {
+
+QString zipMessage(zip_error_t *error)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+QString archiveMessage(zip_t *za)
+{
+    return QString::fromLocal8Bit(zip_strerror(za));
+}
+
+struct ZipCloser
+{
+    void operator()(zip_t *za) const { zip_discard(za); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+struct FileCloser
+{
+    void operator()(zip_file_t *f) const { zip_fclose(f); }
+};
+
+ZipHandle openZip(const QString &path, int flags)
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), flags, &code);
+    if (!za) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString message = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), zipMessage(&error));
+        zip_error_fini(&error);
+        throw Error(message);
+    }
+    return ZipHandle(za);
+}
+
+} // namespace
+
+ZipArchive::ZipArchive(QString path) : m_path(std::move(path)) {}
+
+ZipArchive::~ZipArchive() = default;
+
+bool ZipArchive::exists() const
+{
+    return QFileInfo(m_path).isFile();
+}
+
+QStringList ZipArchive::entries() const
+{
+    if (!exists())
+        return {};
+    const ZipHandle za = openZip(m_path, ZIP_RDONLY);
+    QStringList names;
+    const zip_int64_t n = zip_get_num_entries(za.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i)
+        if (const char *name = zip_get_name(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS))
+            names << QString::fromUtf8(name);
+    return names;
+}
+
+bool ZipArchive::contains(const QString &name) const
+{
+    return entries().contains(name);
+}
+
+QByteArray ZipArchive::read(const QString &name, const QString &password) const
+{
+    const ZipHandle za = openZip(m_path, ZIP_RDONLY);
+    const QByteArray utf8 = name.toUtf8();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(za.get(), utf8.constData(), 0, &st) != 0)
+        throw Error(QStringLiteral("%1: %2").arg(name, archiveMessage(za.get())));
+    const QByteArray pwd = password.toUtf8();
+    std::unique_ptr<zip_file_t, FileCloser> file(
+        zip_fopen_encrypted(za.get(), utf8.constData(), 0, password.isEmpty() ? nullptr : pwd.constData()));
+    if (!file)
+        throw Error(QStringLiteral("%1: %2").arg(name, archiveMessage(za.get())));
+    QByteArray content;
+    content.resize(qsizetype(st.size));
+    zip_int64_t done = 0;
+    while (done < zip_int64_t(st.size)) {
+        const zip_int64_t got = zip_fread(file.get(), content.data() + done, st.size - zip_uint64_t(done));
+        if (got < 0)
+            throw Error(QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(zip_file_strerror(file.get()))));
+        if (got == 0)
+            break;
+        done += got;
+    }
+    // The stored checksum is tested only once the entry is read to its end;
+    // a wrong password or a damaged entry shows here.
+    char probe;
+    if (zip_fread(file.get(), &probe, 1) < 0)
+        throw Error(QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(zip_file_strerror(file.get()))));
+    content.truncate(qsizetype(done));
+    return content;
+}
+
+void ZipArchive::put(const QString &name, const QByteArray &content, const QString &password)
+{
+    for (Pending &p : m_pending) {
+        if (p.name == name) {
+            p = {name, content, password};
+            return;
+        }
+    }
+    m_pending.append({name, content, password});
+}
+
+void ZipArchive::writeTo(const QString &target) const
+{
+    // The temporary file starts as a copy of the archive, so that the
+    // entries kept are copied by the library without being unpacked.
+    ZipHandle za = openZip(target, exists() ? 0 : ZIP_CREATE | ZIP_TRUNCATE);
+    for (const Pending &p : m_pending) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t *src = zip_source_buffer_create(p.content.constData(), zip_uint64_t(p.content.size()), 0, &error);
+        if (!src) {
+            const QString message = zipMessage(&error);
+            zip_error_fini(&error);
+            throw Error(message);
+        }
+        const zip_int64_t index =
+            zip_file_add(za.get(), p.name.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(src);
+            throw Error(archiveMessage(za.get()));
+        }
+        // ZIP_CM_DEFAULT deflates and falls back to storing an entry that
+        // deflate does not shrink.
+        if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFAULT, 0) != 0)
+            throw Error(archiveMessage(za.get()));
+        if (!p.password.isEmpty()
+            && zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+                                       p.password.toUtf8().constData()) != 0)
+            throw Error(archiveMessage(za.get()));
+    }
+    if (zip_close(za.get()) != 0)
+        throw Error(archiveMessage(za.get()));
+    za.release(); // zip_close has freed it
+}
+
+void ZipArchive::commit()
+{
+    // The library removes an archive left without entries; with nothing to
+    // write the archive stays as it is.
+    if (m_pending.isEmpty())
+        return;
+    const QFileInfo info(m_path);
+    const QString folder = info.absolutePath();
+    QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    if (!temp.open())
+        throw Error(QStringLiteral("Не удается создать файл в папке '%1': %2")
+                        .arg(QDir::toNativeSeparators(folder), temp.errorString()));
+    if (exists()) {
+        QFile original(m_path);
+        if (!original.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), original.errorString()));
+        while (!original.atEnd()) {
+            const QByteArray chunk = original.read(1 << 20);
+            if (chunk.isEmpty() && original.error() != QFile::NoError)
+                throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), original.errorString()));
+            if (temp.write(chunk) != chunk.size())
+                throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(temp.fileName()), temp.errorString()));
+        }
+    }
+    if (!temp.flush())
+        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(temp.fileName()), temp.errorString()));
+    temp.close();
+
+    writeTo(temp.fileName());
+
+    const auto permissions = exists() ? QFile::permissions(m_path)
+                                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(temp.fileName(), permissions);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
+                            QFile::encodeName(m_path).toStdString(), ec);
+    if (ec)
+        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(ec.message())));
+    // The temporary name now belongs to the archive.
+    temp.setAutoRemove(false);
+    m_pending.clear();
+}
+
+} // namespace zorbis

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zorbis {
+
+// A ZIP archive on disk, read through libzip and changed in one step.
+// Reading works on the archive as it is; put() only records an entry, and
+// commit() writes the archive anew into a temporary file beside it and
+// renames that into place, so a failure never leaves a damaged or partly
+// written archive where a good one stood. Entries not put are kept as they
+// are (their compressed, possibly encrypted bytes are copied unchanged).
+// Throws Error with the library's or the system's message.
+class ZipArchive
+{
+public:
+    // The archive need not exist yet: then it has no entries and commit()
+    // creates it.
+    explicit ZipArchive(QString path);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive &) = delete;
+    ZipArchive &operator=(const ZipArchive &) = delete;
+
+    const QString &path() const { return m_path; }
+    bool exists() const;
+
+    // Entry names in the archive's order.
+    QStringList entries() const;
+    bool contains(const QString &name) const;
+    // An entry's whole content; the password for an encrypted entry.
+    QByteArray read(const QString &name, const QString &password = QString()) const;
+
+    // Records an entry to add, or to replace the entry of that name. With a
+    // password it is encrypted with the traditional PKWARE method. Deflated,
+    // or stored when deflating does not make it smaller.
+    void put(const QString &name, const QByteArray &content, const QString &password = QString());
+    // Writes the archive with the recorded entries.
+    void commit();
+
+private:
+    struct Pending
+    {
+        QString name;
+        QByteArray content;
+        QString password;
+    };
+    void writeTo(const QString &target) const;
+
+    QString m_path;
+    QList<Pending> m_pending;
+};
+
+} // namespace zorbis

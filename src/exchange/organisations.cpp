@@ -1,0 +1,42 @@
+#include "exchange/organisations.h"
+
+#include "db/constants.h"
+
+namespace zorbis {
+
+namespace {
+
+QVector<int> select(const Database &db, const QString &where, const QVariantMap &params)
+{
+    // ORDER BY makes the ascending order that Jet's GROUP BY gave implicitly.
+    const RecordSet rs = db.select(QStringLiteral("SELECT T_DATA.ID\n"
+                                                  "FROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID\n")
+                                       + where
+                                       + QStringLiteral("\nGROUP BY T_DATA.ID\nORDER BY T_DATA.ID"),
+                                   params);
+    QVector<int> ids;
+    ids.reserve(rs.count());
+    for (int i = 0; i < rs.count(); ++i)
+        ids << rs.valueAt(i, 0).toInt();
+    return ids;
+}
+
+} // namespace
+
+QVector<int> organisationsWithData(const Database &db)
+{
+    return select(db,
+                  QStringLiteral("WHERE T_DATA.ID_Form=:ID_FORM AND "
+                                 "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0"),
+                  {{QStringLiteral("ID_FORM"), constants::kFormId}});
+}
+
+QVector<int> organisationsWithData(const Database &db, int only)
+{
+    return select(db,
+                  QStringLiteral("WHERE T_INSTITUTION.ID=:ID AND T_DATA.ID_Form=:ID_FORM AND "
+                                 "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0"),
+                  {{QStringLiteral("ID"), only}, {QStringLiteral("ID_FORM"), constants::kFormId}});
+}
+
+} // namespace zorbis

@@ -1,0 +1,125 @@
+#include "exchange/precheck.h"
+
+#include "control/controlrun.h"
+#include "db/constants.h"
+#include "exchange/organisations.h"
+
+namespace zorbis {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Сообщение");
+
+const QString kBranchNoData = QStringLiteral(
+    "Данные для головной образовательной организации не формируются.\n\rОтсутствуют данные по филиалу.");
+const QString kBranchFindings = QStringLiteral(
+    "Данные для головной образовательной организации не формируются.\n\rНаличие ошибок в протоколе контроля.");
+const QString kHeadNoData = QStringLiteral(
+    "Выходной файл не формируется.\n\rОтсутствуют данные по головной образовательной организации.");
+const QString kSectionsMissing = QStringLiteral(
+    "Выходной файл не формируется.\n\rНе заполнены следующие разделы по головной образовательной организации:\n\r");
+const QString kFindings = QStringLiteral("Выходной файл не формируется.\n\rНаличие ошибок в протоколе контроля.");
+
+OrganisationCheck orDefault(const OrganisationCheck &check, int chosenParentId)
+{
+    if (check)
+        return check;
+    return [chosenParentId](const Database &db, int orgId, ProtocolSink &out) {
+        checkOrganisation(db, orgId, constants::kFormId, chosenParentId, out);
+    };
+}
+
+OutputCheckResult refuse(UserInterface &ui, const QString &text, ProtocolToShow protocol)
+{
+    ui.message(kCaption, text, MessageIcon::Warning);
+    return {false, protocol};
+}
+
+// Short names of the required sections in which the head organisation has
+// no filled row, in section order.
+QStringList emptyRequiredSections(const Database &db, int head)
+{
+    const QString form = QString::number(constants::kFormId);
+    const RecordSet rs = db.select(
+        QStringLiteral("SELECT T_SECTION.ID_SECTION, T_SECTION.NAME_SHORT\n"
+                       "FROM T_SECTION\n"
+                       "WHERE (((T_SECTION.ID_FORM)=%1) AND ((T_SECTION.InRep)=True) AND ((T_SECTION.ID_SECTION) "
+                       "Not In (SELECT T_DATA.ID_Section \n"
+                       "FROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID\n"
+                       "WHERE (((T_DATA.ID_Form)=%1) AND ((T_INSTITUTION.ID)=%2) AND\n"
+                       "(([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0))\n"
+                       "GROUP BY T_DATA.ID_Section)))\n"
+                       "ORDER BY T_SECTION.ID_SECTION;")
+            .arg(form, QString::number(head)));
+    QStringList names;
+    for (int i = 0; i < rs.count(); ++i)
+        names << rs.valueAt(i, 1).toString();
+    return names;
+}
+
+int protocolEntries(const Database &db, const QString &where, const QVariantMap &params)
+{
+    return db
+        .select(QStringLiteral("SELECT T_ERROR.ID, T_ERROR.Form_ID, T_ERROR.Section_ID, T_ERROR.STRK, T_ERROR.Name, "
+                               "T_ERROR.ERR\nFROM T_ERROR\n")
+                    + where,
+                params)
+        .count();
+}
+
+} // namespace
+
+OutputCheckResult CheckOutputXMLforFIL(Database &db, int chosenId, int chosenParentId, UserInterface &ui,
+                                       const OrganisationCheck &check)
+{
+    if (organisationsWithData(db, chosenId).isEmpty())
+        return refuse(ui, kBranchNoData, ProtocolToShow::None);
+
+    {
+        Transaction tx(db);
+        db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
+        TableProtocol protocol(db);
+        orDefault(check, chosenParentId)(db, chosenId, protocol);
+        tx.commit();
+    }
+
+    if (protocolEntries(db, QStringLiteral("WHERE T_ERROR.ID=:ID AND T_ERROR.Form_ID=:ID_FORM;"),
+                        {{QStringLiteral("ID"), chosenId}, {QStringLiteral("ID_FORM"), constants::kFormId}})
+        == 0)
+        return {true, ProtocolToShow::None};
+    return refuse(ui, kBranchFindings, ProtocolToShow::Chosen);
+}
+
+OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface &ui, const OrganisationCheck &check)
+{
+    if (organisationsWithData(db, chosenParentId).isEmpty())
+        return refuse(ui, kHeadNoData, ProtocolToShow::None);
+
+    const QStringList missing = emptyRequiredSections(db, chosenParentId);
+    if (!missing.isEmpty())
+        return refuse(ui, kSectionsMissing + missing.join(QStringLiteral(", ")), ProtocolToShow::None);
+
+    {
+        Transaction tx(db);
+        db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
+        TableProtocol protocol(db);
+        const OrganisationCheck run = orDefault(check, chosenParentId);
+        // The organisations checked are exactly those the file will hold.
+        const QVector<int> organisations = organisationsWithData(db);
+        const QString progressText = QStringLiteral("Проверка данных организаций");
+        for (int i = 0; i < organisations.size(); ++i) {
+            ui.progress(progressText, i, int(organisations.size()));
+            run(db, organisations[i], protocol);
+        }
+        ui.progress(progressText, int(organisations.size()), int(organisations.size()));
+        tx.commit();
+    }
+
+    if (protocolEntries(db, QStringLiteral("WHERE T_ERROR.Form_ID=:ID_FORM;"),
+                        {{QStringLiteral("ID_FORM"), constants::kFormId}})
+        == 0)
+        return {true, ProtocolToShow::None};
+    return refuse(ui, kFindings, ProtocolToShow::All);
+}
+
+} // namespace zorbis

@@ -1,0 +1,142 @@
+#include "exchange/xmlwriter.h"
+
+#include "db/cp1251.h"
+
+namespace zorbis {
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+
+bool allowedInXml(char16_t c)
+{
+    // XML 1.0 has no way to write the other control characters, not even
+    // as references; they are dropped rather than make the file unreadable.
+    return c >= 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
+}
+
+} // namespace
+
+XmlWriter::XmlWriter()
+{
+    m_out = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>");
+}
+
+void XmlWriter::newLine()
+{
+    m_out += kLineEnd;
+    m_out.append(2 * m_depth, ' ');
+}
+
+void XmlWriter::closeStartTag()
+{
+    if (m_tagOpen) {
+        m_out += '>';
+        m_tagOpen = false;
+    }
+}
+
+void XmlWriter::startElement(const char *name)
+{
+    Q_ASSERT(!m_hasText); // no mixed content
+    closeStartTag();
+    newLine();
+    m_out += '<';
+    m_out += name;
+    m_open.append(QByteArray(name));
+    ++m_depth;
+    m_tagOpen = true;
+}
+
+void XmlWriter::attribute(const char *name, const QString &value)
+{
+    Q_ASSERT(m_tagOpen);
+    m_out += ' ';
+    m_out += name;
+    m_out += "=\"";
+    m_out += escape(value, true);
+    m_out += '"';
+}
+
+void XmlWriter::attribute(const char *name, qint64 value)
+{
+    Q_ASSERT(m_tagOpen);
+    m_out += ' ';
+    m_out += name;
+    m_out += "=\"";
+    m_out += QByteArray::number(value);
+    m_out += '"';
+}
+
+void XmlWriter::text(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    closeStartTag();
+    m_out += escape(text, false);
+    m_hasText = true;
+}
+
+void XmlWriter::asciiText(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return;
+    closeStartTag();
+    m_out += text;
+    m_hasText = true;
+}
+
+void XmlWriter::textElement(const char *name, const QString &value)
+{
+    startElement(name);
+    text(value);
+    endElement();
+}
+
+void XmlWriter::endElement()
+{
+    Q_ASSERT(!m_open.isEmpty());
+    --m_depth;
+    const QByteArray name = m_open.takeLast();
+    if (m_tagOpen) {
+        m_out += "/>";
+        m_tagOpen = false;
+    } else {
+        if (!m_hasText)
+            newLine();
+        m_out += "</";
+        m_out += name;
+        m_out += '>';
+    }
+    m_hasText = false;
+    if (m_open.isEmpty())
+        m_out += kLineEnd;
+}
+
+QByteArray XmlWriter::escape(const QString &text, bool attribute)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        switch (c) {
+        case u'&': escaped += QLatin1String("&amp;"); break;
+        case u'<': escaped += QLatin1String("&lt;"); break;
+        case u'>': escaped += QLatin1String("&gt;"); break;
+        case u'"':
+            escaped += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
+            break;
+        // A reader would turn a bare CR into LF, and in an attribute any
+        // line break into a blank; references keep them as typed.
+        case u'\r': escaped += QLatin1String("&#13;"); break;
+        case u'\n': escaped += attribute ? QLatin1String("&#10;") : QLatin1String("\n"); break;
+        case u'\t': escaped += attribute ? QLatin1String("&#9;") : QLatin1String("\t"); break;
+        default:
+            if (allowedInXml(c))
+                escaped += ch;
+        }
+    }
+    return cp1251::encodeXml(escaped);
+}
+
+} // namespace zorbis
