@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The arithmetic and the texts that every control ratio shares.
+namespace zorbis::mechanics {
+
+// A value rounded to a step of 1/scale (scale 10: one decimal, 100: two),
+// held as the whole number of steps so that comparisons are exact.
+// 10·x and 100·x of any double are exact in long double, so the tie rule
+// (half to even) applies to the value as stored: 1.25 gives 12 tenths,
+// a stored 12.35 (just below 12.35) gives 123.
+long double steps(double x, int scale = 10);
+
+// R(x) as a number: steps(x, scale) / scale.
+double rounded(double x, int scale = 10);
+
+// F(x): the raw value with a fixed number of decimals (patterns "0", "0.0",
+// "0.00"), decimal comma, "-" for negatives.
+QString number(double x, int decimals);
+
+// Row number as two digits: "05", "12".
+QString twoDigits(int row);
+
+} // namespace zorbis::mechanics

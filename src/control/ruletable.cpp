@@ -1,0 +1,370 @@
+#include "control/ruletable.h"
+
+#include "control/mechanics.h"
+
+namespace zorbis::rules {
+
+// ---- operands and rules in the tables' notation ----
+
+Operand c(int col)
+{
+    return {{Term{0, 0, col}}, Operand::Text::Single};
+}
+
+Operand colSum(QVector<int> cols)
+{
+    Operand o{{}, Operand::Text::Each};
+    for (int k : cols)
+        o.terms.append(Term{0, 0, k});
+    return o;
+}
+
+Operand r(int row)
+{
+    return {{Term{0, row, 0}}, Operand::Text::Single};
+}
+
+Operand rowSum(QVector<int> rows)
+{
+    Operand o{{}, Operand::Text::Each};
+    for (int row : rows)
+        o.terms.append(Term{0, row, 0});
+    return o;
+}
+
+Operand cell(int section, int row, int col)
+{
+    return {{Term{section, row, col}}, Operand::Text::Single};
+}
+
+Operand cellTotal(int section, int row, QVector<int> cols)
+{
+    Operand o{{}, Operand::Text::Total};
+    for (int k : cols)
+        o.terms.append(Term{section, row, k});
+    return o;
+}
+
+Operand cellAt(int section)
+{
+    return {{Term{section, 0, 0}}, Operand::Text::Single};
+}
+
+Operand value(double constant)
+{
+    Operand o{{}, Operand::Text::Single};
+    o.constant = constant;
+    return o;
+}
+
+Operand withDecimals(Operand o, int decimals)
+{
+    o.decimals = decimals;
+    return o;
+}
+
+Operand roundedEach(Operand o)
+{
+    o.roundEach = true;
+    return o;
+}
+
+Rule Rule::onlyFor(QVector<int> values) const
+{
+    Rule copy = *this;
+    copy.only = std::move(values);
+    return copy;
+}
+
+Rule Rule::when(Guard g) const
+{
+    Rule copy = *this;
+    copy.guard = g;
+    return copy;
+}
+
+Rule Rule::withErr(QString text) const
+{
+    Rule copy = *this;
+    copy.err = std::move(text);
+    return copy;
+}
+
+Rule Rule::withPattern(int d) const
+{
+    Rule copy = *this;
+    copy.decimals = d;
+    return copy;
+}
+
+Rule Rule::toHundredths() const
+{
+    Rule copy = *this;
+    copy.scale = 100;
+    return copy;
+}
+
+namespace {
+
+Rule comparison(Check check, Operand lhs, Operand rhs, QString name, const char *sign)
+{
+    Rule rule;
+    rule.check = check;
+    rule.lhs = std::move(lhs);
+    rule.rhs = std::move(rhs);
+    rule.name = std::move(name);
+    rule.err = QStringLiteral("{L} ") + QLatin1String(sign) + QStringLiteral(" {R}");
+    return rule;
+}
+
+} // namespace
+
+Rule ge(Operand lhs, Operand rhs, QString name)
+{
+    return comparison(Check::Ge, std::move(lhs), std::move(rhs), std::move(name), ">=");
+}
+
+Rule le(Operand lhs, Operand rhs, QString name)
+{
+    return comparison(Check::Le, std::move(lhs), std::move(rhs), std::move(name), "<=");
+}
+
+Rule eq(Operand lhs, Operand rhs, QString name)
+{
+    return comparison(Check::Eq, std::move(lhs), std::move(rhs), std::move(name), "=");
+}
+
+Rule in(Operand value, QVector<int> codes, QString name, QString err)
+{
+    Rule rule;
+    rule.check = Check::In;
+    rule.lhs = std::move(value);
+    rule.codes = std::move(codes);
+    rule.name = std::move(name);
+    rule.err = std::move(err);
+    return rule;
+}
+
+Rule iff(Operand lhs, Operand rhs, QString name, QString err)
+{
+    Rule rule;
+    rule.check = Check::Iff;
+    rule.lhs = std::move(lhs);
+    rule.rhs = std::move(rhs);
+    rule.name = std::move(name);
+    rule.err = std::move(err);
+    return rule;
+}
+
+Rule yesNo(int col)
+{
+    const QString cell = QStringLiteral("Графа %1 строка {rr}").arg(col);
+    return in(c(col), {1, 2}, cell + QStringLiteral(" - проставляется код 1-да или код 2-нет"),
+              cell + QStringLiteral(" = {L}"));
+}
+
+Block rowLoop(QVector<int> rows, QVector<Rule> rules)
+{
+    return {Loop::Rows, std::move(rows), {}, std::move(rules)};
+}
+
+Block rowsByColumns(QVector<int> rows, QVector<int> cols, QVector<Rule> rules)
+{
+    return {Loop::Rows, std::move(rows), std::move(cols), std::move(rules)};
+}
+
+Block columnLoop(QVector<int> cols, QVector<Rule> rules)
+{
+    return {Loop::Columns, std::move(cols), {}, std::move(rules)};
+}
+
+Block columnsByRows(QVector<int> cols, QVector<int> rows, QVector<Rule> rules)
+{
+    return {Loop::ColumnsByRows, std::move(cols), std::move(rows), std::move(rules)};
+}
+
+Block buildingLoop(QVector<Rule> rules)
+{
+    return {Loop::Buildings, {}, {}, std::move(rules)};
+}
+
+QVector<int> range(int from, int to)
+{
+    QVector<int> out;
+    for (int i = from; i <= to; ++i)
+        out.append(i);
+    return out;
+}
+
+// ---- the interpreter ----
+
+namespace {
+
+// Where a loop stands while one rule is evaluated.
+struct Position
+{
+    int row = 0;
+    int col = 0;
+    const ControlRecord *current = nullptr; // the loop's own record (row and building loops)
+};
+
+struct Value
+{
+    long double steps = 0; // rounded, in steps of 1/scale
+    QString text;
+};
+
+const ControlRecord *recordOf(const Context &ctx, const Position &at, const Term &t, int section)
+{
+    if (t.row == 0 && section == ctx.sectionId && at.current)
+        return at.current;
+    return ctx.data.find(section, t.row ? t.row : at.row);
+}
+
+Value evaluate(const Context &ctx, const Position &at, const Operand &op, int ruleDecimals, int scale)
+{
+    const int decimals = op.decimals >= 0 ? op.decimals : ruleDecimals;
+    double sum = 0;
+    long double roundedSum = 0;
+    QStringList pieces;
+    for (const Term &t : op.terms) {
+        const int section = t.section ? t.section : ctx.sectionId;
+        const ControlRecord *rec = recordOf(ctx, at, t, section);
+        const double v = rec ? rec->col(t.col ? t.col : at.col) : 0.0;
+        sum += v;
+        if (op.roundEach)
+            roundedSum += mechanics::steps(v, scale);
+        pieces.append(rec || op.text != Operand::Text::Each ? mechanics::number(v, decimals) : QStringLiteral("0"));
+    }
+    if (op.terms.isEmpty()) {
+        sum = op.constant;
+        pieces.append(mechanics::number(sum, decimals));
+    }
+    Value out;
+    out.steps = op.roundEach ? roundedSum : mechanics::steps(sum, scale);
+    out.text = op.text == Operand::Text::Total ? mechanics::number(sum, decimals) : pieces.join(QLatin1Char('+'));
+    return out;
+}
+
+bool holds(const Rule &rule, const Value &lhs, const Value &rhs)
+{
+    switch (rule.check) {
+    case Check::Ge:
+        return lhs.steps >= rhs.steps;
+    case Check::Le:
+        return lhs.steps <= rhs.steps;
+    case Check::Eq:
+        return lhs.steps == rhs.steps;
+    case Check::In:
+        for (int code : rule.codes)
+            if (lhs.steps == static_cast<long double>(code) * rule.scale)
+                return true;
+        return false;
+    case Check::Iff:
+        return (lhs.steps == 0) == (rhs.steps == 0);
+    }
+    return true;
+}
+
+// Fills a text template in one pass, so that a building name holding
+// braces is written as it is.
+QString expand(const QString &tpl, const Position &at, const QString &lhs, const QString &rhs)
+{
+    QString out;
+    out.reserve(tpl.size() + 32);
+    for (qsizetype i = 0; i < tpl.size(); ++i) {
+        if (tpl[i] == QLatin1Char('{')) {
+            const qsizetype end = tpl.indexOf(QLatin1Char('}'), i);
+            if (end > i) {
+                const QStringView key = QStringView(tpl).mid(i + 1, end - i - 1);
+                bool known = true;
+                if (key == u"r")
+                    out += QString::number(at.row);
+                else if (key == u"rr")
+                    out += mechanics::twoDigits(at.row);
+                else if (key == u"k")
+                    out += QString::number(at.col);
+                else if (key == u"b")
+                    out += at.current ? at.current->empty : QString();
+                else if (key == u"L")
+                    out += lhs;
+                else if (key == u"R")
+                    out += rhs;
+                else
+                    known = false;
+                if (known) {
+                    i = end;
+                    continue;
+                }
+            }
+        }
+        out += tpl[i];
+    }
+    return out;
+}
+
+// T_ERROR keeps 255 characters of each text; a longer one (a sum of many
+// very large values) is cut there rather than failing the whole run.
+QString fit(QString text)
+{
+    if (text.size() > 255)
+        text.truncate(255);
+    return text;
+}
+
+void apply(const Context &ctx, int sectionDecimals, const Rule &rule, const Position &at, int strk)
+{
+    const int decimals = rule.decimals >= 0 ? rule.decimals : sectionDecimals;
+    const Value lhs = evaluate(ctx, at, rule.lhs, decimals, rule.scale);
+    const Value rhs = rule.check == Check::In ? Value{} : evaluate(ctx, at, rule.rhs, decimals, rule.scale);
+    if (holds(rule, lhs, rhs))
+        return;
+    ctx.out.append({ctx.orgId, ctx.formId, ctx.sectionId, strk, fit(expand(rule.name, at, lhs.text, rhs.text)),
+                    fit(expand(rule.err, at, lhs.text, rhs.text))});
+}
+
+bool runsFor(const Rule &rule, int value)
+{
+    return rule.only.isEmpty() || rule.only.contains(value);
+}
+
+} // namespace
+
+void run(const Context &ctx, int decimals, const QVector<Block> &blocks)
+{
+    for (const Block &block : blocks) {
+        switch (block.loop) {
+        case Loop::Rows:
+            for (int row : block.over) {
+                const ControlRecord *rec = ctx.data.find(ctx.sectionId, row);
+                if (!rec)
+                    continue;
+                for (int col : block.inner.isEmpty() ? QVector<int>{0} : block.inner)
+                    for (const Rule &rule : block.rules)
+                        if (runsFor(rule, row) && (!rule.guard || rule.guard(*rec)))
+                            apply(ctx, decimals, rule, {row, col, rec}, row);
+            }
+            break;
+        case Loop::Columns:
+            for (int col : block.over)
+                for (const Rule &rule : block.rules)
+                    if (runsFor(rule, col))
+                        apply(ctx, decimals, rule, {0, col, nullptr}, 0);
+            break;
+        case Loop::ColumnsByRows:
+            for (int col : block.over)
+                for (int row : block.inner)
+                    for (const Rule &rule : block.rules)
+                        apply(ctx, decimals, rule, {row, col, nullptr}, 0);
+            break;
+        case Loop::Buildings:
+            for (const ControlRecord *rec : ctx.data.records(ctx.sectionId))
+                for (const Rule &rule : block.rules)
+                    if (runsFor(rule, rec->row) && (!rule.guard || rule.guard(*rec)))
+                        apply(ctx, decimals, rule, {rec->row, 0, rec}, rec->row);
+            break;
+        }
+    }
+}
+
+} // namespace zorbis::rules
