@@ -1,0 +1,127 @@
+#include "entry/cellrules.h"
+
+#include "db/numbertext.h"
+
+#include <QStringList>
+
+namespace zorbis::cellrules {
+
+namespace {
+
+constexpr int kSection13 = 3;
+constexpr int kSection32 = 14;
+
+} // namespace
+
+QChar normaliseKey(QChar ch)
+{
+    return ch == QLatin1Char('.') ? QLatin1Char(',') : ch;
+}
+
+bool isCodedRow(int section, int row)
+{
+    switch (section) {
+    case 7:
+    case 9:
+    case 10:
+        return true;
+    case 12:
+        return row >= 9 && row <= 11;
+    case kSection32:
+        return row == 20;
+    default:
+        return false;
+    }
+}
+
+bool allowsComma(int section, int row)
+{
+    if (section == kSection13)
+        return row >= 13 && row <= 15;
+    if (section == kSection32 && row == 20)
+        return false;
+    return true;
+}
+
+KeyVerdict checkKey(int section, int row, QChar ch, const QString &column3EditText)
+{
+    ch = normaliseKey(ch);
+    // Signs and exponents would let a negative or an absurd number in.
+    if (ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == QLatin1Char('E') || ch == QLatin1Char('e'))
+        return KeyVerdict::Refuse;
+    const bool comma = ch == QLatin1Char(',');
+    if (!comma && !(ch >= QLatin1Char('0') && ch <= QLatin1Char('9')))
+        return KeyVerdict::Refuse;
+    if (comma && section == kSection13 && !allowsComma(section, row))
+        return KeyVerdict::Discard;
+    if (isCodedRow(section, row)) {
+        const bool codeDigit = ch == QLatin1Char('0') || ch == QLatin1Char('1') || ch == QLatin1Char('2');
+        if (!codeDigit && column3EditText.size() == 1)
+            return KeyVerdict::Discard;
+        if (comma && section == kSection32)
+            return KeyVerdict::Discard;
+    }
+    return KeyVerdict::Accept;
+}
+
+QString Conversion::message() const
+{
+    switch (result) {
+    case TooLong:
+        return kTooLongMessage;
+    case BadNumber:
+        return kBadNumberMessage;
+    case Stored:
+        break;
+    }
+    return {};
+}
+
+Conversion convertText(const QString &text, const QString &editFormat)
+{
+    Conversion c;
+    if (text.isEmpty())
+        return c;
+    if (text.size() > kMaxTextLength) {
+        c.result = Conversion::TooLong;
+        return c;
+    }
+    const auto number = numtext::parse(text);
+    if (!number) {
+        c.result = Conversion::BadNumber;
+        return c;
+    }
+    c.value = *number;
+    if (text.contains(QLatin1Char(','))) {
+        // Stored from the formatted text, so the value carries exactly the
+        // decimals the edit format shows.
+        const auto rounded = numtext::parse(formatValue(*number, editFormat));
+        if (rounded)
+            c.value = *rounded;
+    }
+    return c;
+}
+
+QString formatValue(double value, const QString &format)
+{
+    const int decimals = numtext::formatDecimals(format);
+    return decimals < 0 ? numtext::general(value) : numtext::fixed(value, decimals);
+}
+
+QString speedCodeText(int code)
+{
+    static const QStringList texts = {
+        QStringLiteral("не выбрано - 0"),
+        QStringLiteral("код 1 - ниже 256 Кбит/сек"),
+        QStringLiteral("код 2 - 256-511 Кбит/сек"),
+        QStringLiteral("код 3 - 512 Кбит/сек – 999 Кбит/сек"),
+        QStringLiteral("код 4 - 1.0-1.9 Мбит/сек"),
+        QStringLiteral("код 5 - 2.0-30.0 Мбит/сек"),
+        QStringLiteral("код 6 - 30.1-100.0 Мбит/сек"),
+        QStringLiteral("код 7 - выше 100 Мбит/сек"),
+        QStringLiteral("код 8 - этот вид доступа не используется (этот код может быть использован для строк 02, 03, 04)"),
+    };
+    return code >= 0 && code < texts.size() ? texts[code] : QString::number(code);
+}
+
+} // namespace zorbis::cellrules
