@@ -1,0 +1,77 @@
+#include "control/mechanics.h"
+
+#include <QTest>
+#include <cfenv>
+
+using namespace zorbis;
+
+class TestMechanics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rounding_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("tie 1.25 to even") << 1.25 << 10 << 1.2;
+        QTest::newRow("tie 1.75 to even") << 1.75 << 10 << 1.8;
+        QTest::newRow("tie -1.25 to even") << -1.25 << 10 << -1.2;
+        QTest::newRow("12.35 stored below") << 12.35 << 10 << 12.3;
+        QTest::newRow("0.05 stored above") << 0.05 << 10 << 0.1;
+        QTest::newRow("5.05 stored below") << 5.05 << 10 << 5.0;
+        QTest::newRow("0.04 is zero") << 0.04 << 10 << 0.0;
+        QTest::newRow("hundredths tie 0.125") << 0.125 << 100 << 0.12;
+        QTest::newRow("hundredths 0.135 stored above") << 0.135 << 100 << 0.14;
+        QTest::newRow("large value") << 123456789012.25 << 10 << 123456789012.2;
+    }
+    void rounding()
+    {
+        QFETCH(double, value);
+        QFETCH(int, scale);
+        QFETCH(double, expected);
+        QCOMPARE(mechanics::rounded(value, scale), expected);
+    }
+
+    // A caller that left another rounding mode set must not change results.
+    void roundingIgnoresTheCallersMode()
+    {
+        std::fesetround(FE_UPWARD);
+        const double r = mechanics::rounded(1.25);
+        const int mode = std::fegetround();
+        std::fesetround(FE_TONEAREST);
+        QCOMPARE(r, 1.2);
+        QCOMPARE(mode, FE_UPWARD);
+    }
+
+    void numberText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one decimal") << 10.06 << 1 << "10,1";
+        QTest::newRow("whole") << 3.5 << 1 << "3,5";
+        QTest::newRow("pattern 0") << 2.1 << 0 << "2";
+        QTest::newRow("pattern 0.00") << 0.34 << 2 << "0,34";
+        QTest::newRow("no grouping") << 1234567.0 << 1 << "1234567,0";
+        QTest::newRow("negative") << -2.5 << 1 << "-2,5";
+        QTest::newRow("zero") << 0.0 << 1 << "0,0";
+    }
+    void numberText()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, expected);
+        QCOMPARE(mechanics::number(value, decimals), expected);
+    }
+
+    void twoDigitRows()
+    {
+        QCOMPARE(mechanics::twoDigits(5), QStringLiteral("05"));
+        QCOMPARE(mechanics::twoDigits(12), QStringLiteral("12"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestMechanics)
+#include "tst_mechanics.moc"
