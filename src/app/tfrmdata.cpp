@@ -1,0 +1,551 @@
+#include "app/tfrmdata.h"
+
+#include "app/core/startup.h"
+#include "control/controlrun.h"
+#include "db/constants.h"
+#include "db/error.h"
+#include "entry/organisationchooser.h"
+#include "entry/protocolpanel.h"
+#include "entry/sectiontab.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zorbis {
+
+namespace {
+
+const QString kErrorCaption = QStringLiteral("Ошибка");
+const QString kMessageCaption = QStringLiteral("Сообщение");
+const QString kNoFindings = QStringLiteral("Ошибки в протоколе контроля отсутствуют.");
+
+// Captions of the commands whose visibility follows the current organisation.
+const QString kOutputMenu = QStringLiteral("Выходной файл");
+const QString kBranchFile = QStringLiteral("Сформировать данные для головной ОО");
+const QString kMerge = QStringLiteral("Загрузить данные филиала");
+
+// One command of the bar or of a drop-down menu.
+struct CommandSpec
+{
+    const char *caption;
+    const char *objectName;
+    QStyle::StandardPixmap icon;
+    int tag;        // the output operation's number, 0 for none
+    bool shown;     // false: the command exists but is never shown
+    bool available; // false: its work is not in this version yet
+};
+
+struct GroupSpec
+{
+    CommandSpec item;
+    QVector<CommandSpec> entries; // empty for a plain button
+    int separatorBefore = -1;     // index of the entry that starts a group of its own
+};
+
+QVector<GroupSpec> commandBar()
+{
+    using S = QStyle;
+    return {
+        {{"Реквизиты", "dxBarButtonRequisites", S::SP_FileDialogDetailedView, 0, true, false}, {}},
+        {{"Выходной файл", "dxBarSubItemOutput", S::SP_DialogSaveButton, 0, true, true},
+         {{"Сформировать выходной файл", "dxBarButtonOutput", S::SP_DialogSaveButton, 2, true, false},
+          {"Сформировать копию выходного файла и отправить на сервер", "dxBarButtonOutputSend", S::SP_ArrowUp, 3,
+           false, false}}},
+        {{"Сервис", "dxBarSubItemService", S::SP_DriveHDIcon, 0, true, true},
+         {{"Сформировать данные для головной ОО", "dxBarButtonBranchFile", S::SP_DialogSaveButton, 1, true, false},
+          {"Загрузить данные филиала", "dxBarButtonMerge", S::SP_DialogOpenButton, 0, true, false},
+          {"Создать резервную копию БД", "dxBarButtonBackup", S::SP_DriveFDIcon, 4, true, false},
+          {"Восстановть резервную копию БД", "dxBarButtonRestore", S::SP_BrowserReload, 0, true, false}},
+         2},
+        {{"Печатные формы", "dxBarSubItemPrint", S::SP_FileIcon, 0, true, true},
+         {{"Пустой бланк", "dxBarButtonBlank", S::SP_FileIcon, 0, true, false},
+          {"Отчет", "dxBarButtonReport", S::SP_FileDialogContentsView, 0, true, false},
+          {"Свод", "dxBarButtonSummary", S::SP_FileDialogListView, 0, false, false}}},
+        {{"Контроль", "dxBarSubItemControl", S::SP_DialogApplyButton, 0, true, true},
+         {{"Протокол контроля", "dxBarButtonControl", S::SP_DialogApplyButton, 0, true, true}}},
+        {{"Справка", "dxBarSubItemHelp", S::SP_DialogHelpButton, 0, true, true},
+         {{"Содержание", "dxBarButtonHelp", S::SP_DialogHelpButton, 0, true, true},
+          {"Указания по заполнению формы", "dxBarButtonInstructions", S::SP_FileDialogInfoView, 0, true, true},
+          {"Список изменений", "dxBarButtonListChange", S::SP_FileDialogListView, 0, false, false},
+          {"О Программе", "dxBarButtonAbout", S::SP_MessageBoxInformation, 0, true, false}}},
+        {{"Обновление", "dxBarButtonUpdate", S::SP_BrowserReload, 0, true, false}, {}},
+        {{"Выйти", "dxBarButtonExit", S::SP_DialogCloseButton, 0, true, true}, {}},
+    };
+}
+
+QVector<ChooserNode> chooserNodes(const QVector<Organisation> &list)
+{
+    QVector<ChooserNode> nodes;
+    nodes.reserve(list.size());
+    for (const Organisation &o : list)
+        nodes.append({o.id, o.parentId, o.name, o.image});
+    return nodes;
+}
+
+} // namespace
+
+TfrmData::TfrmData(const ProgramFolder &folder, UserInterface &ui, QWidget *parent)
+    : QMainWindow(parent), m_folder(folder), m_ui(ui)
+{
+    setObjectName(QStringLiteral("TfrmData"));
+    setWindowTitle(constants::kMainCaption);
+    createCommands();
+    createLayout();
+
+    // The restored size; the window itself opens maximised.
+    resize(1038, 780);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+}
+
+TfrmData::~TfrmData()
+{
+    // The tabs refer to the connection: they go first.
+    delete m_tabs;
+    m_tabs = nullptr;
+}
+
+void TfrmData::createCommands()
+{
+    m_bar = new QToolBar(QStringLiteral("dxBarManager"), this);
+    m_bar->setObjectName(QStringLiteral("dxBarManagerBar"));
+    m_bar->setMovable(false);
+    m_bar->setFloatable(false);
+    m_bar->setIconSize(QSize(32, 32));
+    m_bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_bar->setContextMenuPolicy(Qt::PreventContextMenu); // not closable, not customisable
+    addToolBar(Qt::TopToolBarArea, m_bar);
+
+    auto makeAction = [this](const CommandSpec &spec, QObject *owner) {
+        auto *action = new QAction(style()->standardIcon(spec.icon), QString::fromUtf8(spec.caption), owner);
+        action->setObjectName(QString::fromUtf8(spec.objectName));
+        action->setToolTip(action->text());
+        action->setData(spec.tag);
+        action->setVisible(spec.shown);
+        action->setEnabled(spec.available);
+        m_commands.insert(action->text(), action);
+        return action;
+    };
+
+    bool first = true;
+    for (const GroupSpec &group : commandBar()) {
+        if (!first)
+            m_bar->addSeparator();
+        first = false;
+        QAction *item = makeAction(group.item, this);
+        if (!group.entries.isEmpty()) {
+            auto *menu = new QMenu(item->text(), this);
+            menu->setToolTipsVisible(true);
+            for (int i = 0; i < group.entries.size(); ++i) {
+                if (i == group.separatorBefore)
+                    menu->addSeparator();
+                menu->addAction(makeAction(group.entries[i], menu));
+            }
+            item->setMenu(menu);
+        }
+        m_bar->addAction(item);
+        if (item->menu())
+            if (auto *button = qobject_cast<QToolButton *>(m_bar->widgetForAction(item)))
+                button->setPopupMode(QToolButton::InstantPopup);
+    }
+
+    // Every command except "Обновление" and "Выйти" posts the pending edits first.
+    QAction *control = command(QStringLiteral("Протокол контроля"));
+    control->setShortcut(Qt::Key_F9);
+    control->setShortcutContext(Qt::WindowShortcut);
+    addAction(control); // the shortcut works while its menu is closed
+    connect(control, &QAction::triggered, this, &TfrmData::controlRun);
+    connect(command(QStringLiteral("Содержание")), &QAction::triggered, this, [this] {
+        if (CheckBrowse())
+            openDocument(m_folder.helpFile());
+    });
+    connect(command(QStringLiteral("Указания по заполнению формы")), &QAction::triggered, this, [this] {
+        if (CheckBrowse())
+            openDocument(m_folder.instructions());
+    });
+    connect(command(QStringLiteral("Выйти")), &QAction::triggered, this, &QWidget::close);
+}
+
+void TfrmData::createLayout()
+{
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *strip = new QWidget;
+    strip->setObjectName(QStringLiteral("Panel_Inst"));
+    strip->setFixedHeight(41);
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(6, 0, 6, 0);
+    m_chooserLabel = new QLabel(QStringLiteral("Выбрать ОO")); // Latin "O" as in the form's own caption
+    m_chooserLabel->setObjectName(QStringLiteral("lblInst"));
+    m_chooserLabel->setFixedWidth(66);
+    m_chooserLabel->installEventFilter(this);
+    m_chooser = new OrganisationChooser;
+    m_chooser->setObjectName(QStringLiteral("List_Inst"));
+    m_chooserLabel->setBuddy(m_chooser);
+    stripLayout->addWidget(m_chooserLabel);
+    stripLayout->addWidget(m_chooser, 1);
+    layout->addWidget(strip);
+
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("cxPageControl"));
+    m_buildingsPage = new QWidget;
+    m_buildingsPage->setObjectName(QStringLiteral("cxTab2"));
+    m_buildingsPage->setProperty("tag", constants::kBuildingsSection);
+    {
+        auto *pageLayout = new QVBoxLayout(m_buildingsPage);
+        auto *title = new QLabel(QStringLiteral("1.2. Характеристика здания (зданий)"));
+        title->setObjectName(QStringLiteral("lblName_2"));
+        title->setAlignment(Qt::AlignCenter);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        auto *note = new QLabel(QStringLiteral("Список зданий и общежитий появится в следующей версии программы."));
+        note->setObjectName(QStringLiteral("lblNote_2"));
+        note->setAlignment(Qt::AlignCenter);
+        note->setWordWrap(true);
+        pageLayout->addWidget(title);
+        pageLayout->addWidget(note);
+        pageLayout->addStretch(1);
+    }
+    m_tabs->addTab(m_buildingsPage, QStringLiteral("Раздел 1.2"));
+
+    m_panel = new ProtocolPanel(m_ui);
+    m_panel->setObjectName(QStringLiteral("Panel_ReportVerification"));
+    m_splitter = new QSplitter(Qt::Vertical);
+    m_splitter->setObjectName(QStringLiteral("cxSplitter1"));
+    m_splitter->setHandleWidth(8);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_tabs);
+    m_splitter->addWidget(m_panel);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    layout->addWidget(m_splitter, 1);
+    setCentralWidget(central);
+    m_panel->hide();
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, &TfrmData::onTabChanged);
+    connect(m_chooser, &OrganisationChooser::closedUp, this, &TfrmData::onChooserClosed);
+    connect(m_chooser, &OrganisationChooser::entered, this, &TfrmData::readOrganisations);
+    connect(m_panel, &ProtocolPanel::closeRequested, this, [this] {
+        m_panel->clear();
+        showProtocolPanel(false);
+    });
+    connect(m_panel, &ProtocolPanel::entryActivated, this, &TfrmData::showEntry);
+}
+
+QAction *TfrmData::command(const QString &caption) const
+{
+    return m_commands.value(caption);
+}
+
+QWidget *TfrmData::sectionPage(int section) const
+{
+    if (section == constants::kBuildingsSection)
+        return m_buildingsPage;
+    return m_sections.value(section);
+}
+
+void TfrmData::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        firstShow();
+    }
+}
+
+void TfrmData::firstShow()
+{
+    setWindowTitle(constants::kMainCaption);
+    showProtocolPanel(false);
+    // Numbers read and written by this window use the decimal comma, whatever the machine says.
+    QLocale locale(QLocale::Russian, QLocale::Russia);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(locale);
+    if (DbActivate())
+        DataGrid();
+    if (m_tabs->count() > 0) {
+        m_building = true;
+        m_tabs->setCurrentIndex(0);
+        m_building = false;
+        reloadTab();
+    }
+}
+
+bool TfrmData::DbActivate()
+{
+    try {
+        if (m_db)
+            m_db->close();
+        // The old, closed connection stays alive until the tabs point at the new one.
+        auto db = std::make_unique<Database>(m_folder.database());
+        m_databaseKind = readDatabaseKind(*db);
+        for (SectionTab *tab : std::as_const(m_sections))
+            tab->setDatabase(*db);
+        m_db = std::move(db);
+        m_bound = nullptr;
+        const QVector<Organisation> list = loadOrganisations(*m_db);
+        m_chooser->setOrganisations(chooserNodes(list));
+        m_chooser->setCurrentId(initialOrganisation(list, recordedOrganisation(m_folder)));
+        return true;
+    } catch (const Error &e) {
+        m_ui.message(kErrorCaption, connectionErrorText(e.message()), MessageIcon::Warning);
+        return false;
+    }
+}
+
+void TfrmData::DataGrid()
+{
+    m_building = true;
+    try {
+        for (const SectionInfo &info : loadSections(*m_db, constants::kFormId)) {
+            if (info.id == constants::kBuildingsSection || m_sections.contains(info.id))
+                continue; // 1.2 is the fixed buildings page
+            auto *tab = new SectionTab(*m_db, constants::kFormId, info, m_ui);
+            tab->setObjectName(QStringLiteral("cxTab%1").arg(info.id));
+            tab->setProperty("tag", info.id);
+            const int position = qBound(0, info.id - 1, m_tabs->count());
+            m_tabs->insertTab(position, tab, QStringLiteral("Раздел ") + info.nameShort);
+            m_sections.insert(info.id, tab);
+        }
+    } catch (const Error &e) {
+        showError(e.message());
+    }
+    m_building = false;
+}
+
+void TfrmData::readOrganisations()
+{
+    if (!m_db)
+        return;
+    try {
+        m_chooser->setOrganisations(chooserNodes(loadOrganisations(*m_db)));
+    } catch (const Error &e) {
+        showError(e.message());
+    }
+}
+
+int TfrmData::currentId() const
+{
+    return m_chooser->currentId();
+}
+
+int TfrmData::currentParentId() const
+{
+    const ChooserNode *node = m_chooser->current();
+    return node ? node->parentId : 0;
+}
+
+bool TfrmData::setCurrentOrganisation(int id)
+{
+    if (!m_chooser->setCurrentId(id))
+        return false;
+    reloadTab();
+    return true;
+}
+
+int TfrmData::activeSection() const
+{
+    const QWidget *page = m_tabs->currentWidget();
+    return page ? page->property("tag").toInt() : 0;
+}
+
+void TfrmData::updateCommandVisibility()
+{
+    const ChooserNode *node = m_chooser->current();
+    if (!node)
+        return;
+    const bool branch = node->id != node->parentId;
+    command(kBranchFile)->setVisible(branch);
+    command(kMerge)->setVisible(!branch);
+    command(kOutputMenu)->setVisible(!branch);
+}
+
+void TfrmData::onTabChanged()
+{
+    if (!m_building)
+        reloadTab();
+}
+
+void TfrmData::onChooserClosed()
+{
+    reloadTab();
+}
+
+void TfrmData::reloadTab()
+{
+    if (m_building || !m_db || !m_db->isOpen())
+        return;
+    QWidget *page = m_tabs->currentWidget();
+    if (!page)
+        return;
+
+    // What the previously shown rows still hold is stored before they go; if
+    // that fails, the window stays where those rows are.
+    if (m_bound) {
+        try {
+            m_bound->checkBrowse();
+        } catch (const Error &e) {
+            m_building = true;
+            m_chooser->setCurrentId(m_boundOrg);
+            m_tabs->setCurrentWidget(m_bound);
+            m_building = false;
+            showError(e.message());
+            return;
+        }
+    }
+
+    page->setUpdatesEnabled(false);
+    updateCommandVisibility();
+    auto *tab = qobject_cast<SectionTab *>(page);
+    if (m_bound && m_bound != tab)
+        m_bound->unbind();
+    m_bound = nullptr;
+    if (tab && currentId() != 0) {
+        try {
+            tab->bind(currentId());
+            m_bound = tab;
+            m_boundOrg = currentId();
+        } catch (const Error &e) {
+            showError(e.message());
+        }
+    }
+    page->setUpdatesEnabled(true);
+}
+
+bool TfrmData::CheckBrowse()
+{
+    const int section = activeSection();
+    if (section < constants::kFirstSection || section > constants::kLastSection)
+        return true;
+    SectionTab *tab = m_sections.value(section);
+    if (!tab || tab != m_bound)
+        return true;
+    try {
+        tab->checkBrowse();
+        return true;
+    } catch (const Error &e) {
+        showError(e.message());
+        return false;
+    }
+}
+
+void TfrmData::controlRun()
+{
+    if (!m_db || !m_db->isOpen() || currentId() == 0)
+        return;
+    if (!CheckBrowse())
+        return;
+    try {
+        if (runControl(*m_db, currentId(), currentParentId(), m_ui) == ControlRunResult::Done)
+            Report_Err();
+    } catch (const Error &e) {
+        showError(e.message());
+    }
+}
+
+void TfrmData::Report_Err()
+{
+    if (!m_db || !m_db->isOpen())
+        return;
+    try {
+        if (m_panel->showProtocol(*m_db, m_folder, currentId())) {
+            showProtocolPanel(true);
+            return;
+        }
+    } catch (const Error &e) {
+        showError(e.message()); // a missing template, say
+        return;
+    }
+    m_ui.message(kMessageCaption, kNoFindings, MessageIcon::Information);
+    if (!m_panel->isHidden()) {
+        m_panel->clear();
+        showProtocolPanel(false);
+    }
+}
+
+void TfrmData::showProtocolPanel(bool visible)
+{
+    // The splitter's handle shows and hides with the panel.
+    m_panel->setVisible(visible);
+    if (visible && !m_panelSized) {
+        m_panelSized = true;
+        const int total = m_splitter->height();
+        m_splitter->setSizes({qMax(0, total - 192), 192});
+    }
+}
+
+void TfrmData::showEntry(int orgId, int section, int row, int column)
+{
+    if (orgId != currentId() && !setCurrentOrganisation(orgId))
+        return;
+    QWidget *page = sectionPage(section);
+    if (!page)
+        return;
+    if (m_tabs->currentWidget() != page)
+        m_tabs->setCurrentWidget(page); // reloads the tab
+    if (SectionTab *tab = m_sections.value(section))
+        tab->focusCell(row, column);
+}
+
+void TfrmData::openDocument(const QString &path)
+{
+    // A missing document leaves the screen as it is.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TfrmData::showError(const QString &text)
+{
+    m_ui.message(kErrorCaption, text, MessageIcon::Error);
+}
+
+bool TfrmData::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_chooserLabel && event->type() == QEvent::MouseButtonPress) {
+        m_chooser->setFocus(Qt::MouseFocusReason);
+        m_chooser->showPopup();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmData::closeEvent(QCloseEvent *event)
+{
+    // A value still in the editor is stored rather than lost with the window.
+    if (m_db && m_db->isOpen() && !CheckBrowse()) {
+        event->ignore();
+        return;
+    }
+    if (m_db && m_db->isOpen() && currentId() != 0) {
+        try {
+            CurrentInst(m_folder, currentId());
+        } catch (const Error &e) {
+            showError(e.message());
+        }
+    }
+    if (m_bound) {
+        m_bound->unbind();
+        m_bound = nullptr;
+    }
+    if (m_db)
+        m_db->close();
+    event->accept();
+}
+
+} // namespace zorbis

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "db/database.h"
+#include "db/programfolder.h"
+#include "db/userinterface.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <memory>
+
+class QLabel;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+
+namespace zorbis {
+
+class OrganisationChooser;
+class ProtocolPanel;
+class SectionTab;
+
+// The main window: organisation chooser, command bar, one tab per section
+// and the control-protocol panel. It owns the program's one database
+// connection from its first showing until it closes. UI thread only.
+class TfrmData : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    TfrmData(const ProgramFolder &folder, UserInterface &ui, QWidget *parent = nullptr);
+    ~TfrmData() override;
+
+    // (Re)opens the connection, reads the database kind and the organisation
+    // list and positions the chooser from Temp.txt. False after showing the
+    // connection error; the window stays usable for another try.
+    bool DbActivate();
+    // Reloads the active tab for the current organisation and sets the
+    // visibility of the organisation-dependent commands.
+    void reloadTab();
+    // Posts the pending edits of the active tab; false after showing the error.
+    bool CheckBrowse();
+
+    // "Протокол контроля" for the current organisation.
+    void controlRun();
+    // Shows the protocol of the current organisation, or says there is none.
+    void Report_Err();
+    // Goes to the cell a protocol entry names.
+    void showEntry(int orgId, int section, int row, int column);
+
+    // 0 when no organisation is listed.
+    int currentId() const;
+    int currentParentId() const;
+    // Chooses the organisation and reloads the tab; false if it is not listed.
+    bool setCurrentOrganisation(int id);
+
+    Database *database() const { return m_db.get(); }
+    int databaseKind() const { return m_databaseKind; }
+    const ProgramFolder &folder() const { return m_folder; }
+    OrganisationChooser *chooser() const { return m_chooser; }
+    QTabWidget *tabs() const { return m_tabs; }
+    // The tab of a generated section, nullptr for section 1.2 and unknown ones.
+    SectionTab *sectionTab(int section) const { return m_sections.value(section); }
+    // The page showing a section (section 2: the buildings page).
+    QWidget *sectionPage(int section) const;
+    // A command of the bar or its menus by caption, nullptr when none.
+    QAction *command(const QString &caption) const;
+    ProtocolPanel *protocolPanel() const { return m_panel; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createLayout();
+    void createCommands();
+    void firstShow();
+    void DataGrid();
+    void readOrganisations();
+    void updateCommandVisibility();
+    int activeSection() const;
+    void onTabChanged();
+    void onChooserClosed();
+    void openDocument(const QString &path);
+    void showProtocolPanel(bool visible);
+    void showError(const QString &text);
+
+    ProgramFolder m_folder;
+    UserInterface &m_ui;
+    std::unique_ptr<Database> m_db;
+    int m_databaseKind = 0;
+    bool m_shown = false;
+    bool m_building = false;
+
+    QToolBar *m_bar = nullptr;
+    QLabel *m_chooserLabel = nullptr;
+    OrganisationChooser *m_chooser = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QWidget *m_buildingsPage = nullptr;
+    QSplitter *m_splitter = nullptr;
+    ProtocolPanel *m_panel = nullptr;
+    bool m_panelSized = false;
+
+    QHash<int, SectionTab *> m_sections;
+    QHash<QString, QAction *> m_commands;
+    SectionTab *m_bound = nullptr;
+    int m_boundOrg = 0;
+};
+
+} // namespace zorbis

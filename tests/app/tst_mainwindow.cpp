@@ -1,0 +1,446 @@
+#include "app/programwindows.h"
+#include "app/tfrmdata.h"
+#include "db/constants.h"
+#include "db/database.h"
+#include "db/numbertext.h"
+#include "entry/branchregistration.h"
+#include "entry/organisationchooser.h"
+#include "entry/protocolpanel.h"
+#include "entry/sectiontab.h"
+#include "testfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace zorbis;
+using zorbis::test::TestFolder;
+
+namespace {
+
+const QString kOutputMenu = QStringLiteral("Выходной файл");
+const QString kBranchFile = QStringLiteral("Сформировать данные для головной ОО");
+const QString kMerge = QStringLiteral("Загрузить данные филиала");
+const QString kControl = QStringLiteral("Протокол контроля");
+
+struct Org
+{
+    int id;
+    int parentId;
+    const char *name;
+};
+
+// Two heads, each with one branch.
+const QVector<Org> kOrganisations{{1, 1, "Университет"}, {2, 1, "Северный"}, {5, 5, "Институт"}, {7, 5, "Южный"}};
+
+// A program folder whose database holds the given organisations.
+void fill(const TestFolder &dir, const QVector<Org> &orgs, int kind = 0)
+{
+    Database db(dir.folder().database());
+    db.exec(QStringLiteral("UPDATE T_TYPE_DB SET TYPE_DB=:K"), {{QStringLiteral("K"), kind}});
+    for (const Org &o : orgs)
+        db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (:ID, :P, :N)"),
+                {{QStringLiteral("ID"), o.id}, {QStringLiteral("P"), o.parentId},
+                 {QStringLiteral("N"), QString::fromUtf8(o.name)}});
+}
+
+// The protocol report's template, once the build delivers it.
+void copyProtocolTemplate(const TestFolder &dir)
+{
+    if (QFile::exists(QDir(zorbis::test::programDir()).filePath(QStringLiteral("RezultProverka.html"))))
+        dir.copyFromProgram(QStringLiteral("RezultProverka.html"));
+}
+
+QVariant stored(const TestFolder &dir, const QString &sql, const QVariantMap &params = {})
+{
+    const Database db(dir.folder().database());
+    return db.scalar(sql, params);
+}
+
+QVariant gr3(const TestFolder &dir, int org, int section, int row)
+{
+    return stored(dir, QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=:ID AND ID_FORM=227 AND ID_SECTION=:S AND ID_ROW=:R"),
+                  {{QStringLiteral("ID"), org}, {QStringLiteral("S"), section}, {QStringLiteral("R"), row}});
+}
+
+// Key presses carrying any text, Cyrillic included.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Types into the cell of (row, column) of a section the way a user does:
+// the first key opens the editor, the rest go to it, Enter ends the edit.
+void typeInto(TfrmData &w, int section, int row, int column, const QString &text)
+{
+    SectionTab *tab = w.sectionTab(section);
+    QVERIFY(tab);
+    QVERIFY(tab->focusCell(row, column));
+    QTableView *grid = tab->grid();
+    QTest::keyClicks(grid, text.left(1));
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// The number a section grid shows in the cell of (row, column), whatever
+// its display format; -1 when there is no such cell.
+double shown(TfrmData &w, int section, int row, int column)
+{
+    SectionTab *tab = w.sectionTab(section);
+    if (!tab || !tab->focusCell(row, column))
+        return -1;
+    const QString text = tab->grid()->currentIndex().data(Qt::DisplayRole).toString();
+    return numtext::parse(text).value_or(-2);
+}
+
+void showWindow(TfrmData &w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Which window the user meets on each kind of program folder.
+    void firstWindow_data()
+    {
+        QTest::addColumn<bool>("database");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QString>("window"); // "main", "registration" or "none"
+        QTest::addColumn<QString>("message");
+        QTest::newRow("head copy imports the list") << true << 0 << true << "main" << "";
+        QTest::newRow("kind 2 is a head copy") << true << 2 << true << "main" << "";
+        QTest::newRow("head copy without list")
+            << true << 0 << false << "none"
+            << "Не найден файл со списком образовательных организаций\r\n"
+               "Обратитесь к разработчикам программного обеспечения.";
+        QTest::newRow("branch copy registers first") << true << 1 << true << "registration" << "";
+        QTest::newRow("missing database") << false << 0 << true << "none" << "Ошибка подключения к БД - ";
+    }
+    void firstWindow()
+    {
+        QFETCH(bool, database);
+        QFETCH(int, kind);
+        QFETCH(bool, list);
+        QFETCH(QString, window);
+        QFETCH(QString, message);
+        TestFolder dir(database);
+        if (database)
+            fill(dir, {}, kind);
+        if (list)
+            dir.copyFromProgram(QStringLiteral("InfoScriptGenerate.xml"));
+
+        RecordingUserInterface ui;
+        ProgramWindows windows(dir.folder(), ui);
+        QCOMPARE(windows.start(), window != QLatin1String("none"));
+        QCOMPARE(windows.mainWindow() != nullptr, window == QLatin1String("main"));
+        QCOMPARE(windows.registration() != nullptr, window == QLatin1String("registration"));
+        if (message.isEmpty()) {
+            QCOMPARE(ui.messages.size(), 0);
+        } else {
+            QCOMPARE(ui.messages.size(), 1);
+            QVERIFY2(ui.messages[0].text.startsWith(message), qPrintable(ui.messages[0].text));
+        }
+        if (TfrmData *w = windows.mainWindow()) {
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->windowTitle(), QStringLiteral("Форма № ZORBIS за 2018 год"));
+            QCOMPARE(w->currentId(), 1); // the demo list's head organisation
+            QVERIFY(w->database() && w->database()->isOpen());
+        }
+    }
+
+    void branchRegistration_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name kept with its blanks") << "  Филиал в Ирбите " << false << "";
+        QTest::newRow("blanks only")
+            << "   " << false << "Не введено наименование филиала.\r\nВведите полное наименование филиала.";
+        QTest::newRow("empty") << "" << false
+                               << "Не введено наименование филиала.\r\nВведите полное наименование филиала.";
+        QTest::newRow("cancel") << "Филиал" << true << "";
+    }
+    void branchRegistration()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, cancel);
+        QFETCH(QString, message);
+        TestFolder dir;
+        fill(dir, {}, constants::kBranchCopyType);
+        RecordingUserInterface ui;
+        ProgramWindows windows(dir.folder(), ui);
+        QVERIFY(windows.start());
+        TfrmAddFil *reg = windows.registration();
+        QVERIFY(reg && reg->isVisible());
+        QCOMPARE(reg->windowTitle(), QStringLiteral("Введите наименование филиала"));
+
+        reg->nameEdit()->setFocus();
+        typeText(reg->nameEdit(), typed);
+        QTest::keyClick(reg->nameEdit(), Qt::Key_Return); // refused: the name stays one line
+        QCOMPARE(reg->nameEdit()->toPlainText(), typed);
+        QTest::mouseClick(cancel ? reg->cancelButton() : reg->saveButton(), Qt::LeftButton);
+
+        const bool saved = !cancel && message.isEmpty();
+        QCOMPARE(stored(dir, QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toInt(), saved ? 1 : 0);
+        QCOMPARE(windows.mainWindow() != nullptr, saved);
+        QCOMPARE(reg->isVisible(), !cancel && !saved);
+        if (message.isEmpty()) {
+            QCOMPARE(ui.messages.size(), 0);
+        } else {
+            QCOMPARE(ui.messages.size(), 1);
+            QCOMPARE(ui.messages[0].caption, QStringLiteral("Ошибка"));
+            QCOMPARE(ui.messages[0].text, message);
+            QCOMPARE(ui.messages[0].icon, MessageIcon::Error);
+        }
+        if (!saved)
+            return;
+        QCOMPARE(stored(dir, QStringLiteral("SELECT ID FROM T_INSTITUTION")).toInt(), 999000);
+        QCOMPARE(stored(dir, QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION")).toInt(), 0);
+        QCOMPARE(stored(dir, QStringLiteral("SELECT NAME FROM T_INSTITUTION")).toString(), typed);
+
+        // The main window opens on the branch, with the branch's commands.
+        TfrmData *w = windows.mainWindow();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->currentId(), 999000);
+        QVERIFY(w->command(kBranchFile)->isVisible());
+        QVERIFY(!w->command(kOutputMenu)->isVisible());
+        QVERIFY(!w->command(kMerge)->isVisible());
+    }
+
+    // Temp.txt carries the current organisation from one run to the next.
+    void currentOrganisationBetweenRuns_data()
+    {
+        QTest::addColumn<QByteArray>("temp"); // empty: no Temp.txt
+        QTest::addColumn<bool>("withFirst");  // organisation 1 listed
+        QTest::addColumn<int>("opensOn");
+        QTest::newRow("recorded 5") << QByteArray("5") << true << 5;
+        QTest::newRow("no file: organisation 1") << QByteArray() << true << 1;
+        QTest::newRow("no file, no 1: the first") << QByteArray() << false << 2;
+        QTest::newRow("recorded one not listed") << QByteArray("42") << true << 1;
+    }
+    void currentOrganisationBetweenRuns()
+    {
+        QFETCH(QByteArray, temp);
+        QFETCH(bool, withFirst);
+        QFETCH(int, opensOn);
+        TestFolder dir;
+        QVector<Org> orgs = kOrganisations;
+        if (!withFirst)
+            orgs[0] = {1000, 1000, "Академия"};
+        fill(dir, orgs);
+        if (!temp.isEmpty())
+            dir.write(QStringLiteral("Temp.txt"), temp);
+
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        w.show();
+        QCOMPARE(w.currentId(), opensOn);
+        QVERIFY(w.setCurrentOrganisation(7));
+        QCOMPARE(w.chooser()->pathText(), QStringLiteral("Институт.Южный"));
+        QVERIFY(w.close());
+        QCOMPARE(readFile(dir.folder().tempFile()), QByteArray("7"));
+        QVERIFY(!w.database()->isOpen());
+        QCOMPARE(ui.messages.size(), 0);
+    }
+
+    void connectionErrorKeepsTheWindow()
+    {
+        TestFolder dir(false);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        w.show();
+        QVERIFY(w.isVisible());
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages[0].caption, QStringLiteral("Ошибка"));
+        QVERIFY2(ui.messages[0].text.startsWith(QStringLiteral("Ошибка подключения к БД - ")),
+                 qPrintable(ui.messages[0].text));
+        QCOMPARE(ui.messages[0].icon, MessageIcon::Warning);
+        // Commands do nothing without a connection instead of failing again.
+        w.command(kControl)->trigger();
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(w.close());
+        QVERIFY(!QFile::exists(dir.folder().tempFile()));
+    }
+
+    void tabsFollowSections()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        w.show();
+        QTabWidget *tabs = w.tabs();
+        QCOMPARE(tabs->count(), constants::kLastSection);
+        for (int n = constants::kFirstSection; n <= constants::kLastSection; ++n) {
+            QWidget *page = tabs->widget(n - 1);
+            QCOMPARE(page, w.sectionPage(n));
+            QCOMPARE(page->objectName(), QStringLiteral("cxTab%1").arg(n));
+        }
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Раздел 1.2"));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Раздел 1.1"));
+        QCOMPARE(tabs->tabText(13), QStringLiteral("Раздел 3.2"));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(!w.protocolPanel()->isVisible());
+        QCOMPARE(w.protocolPanel()->objectName(), QStringLiteral("Panel_ReportVerification"));
+    }
+
+    void commandsFollowTheOrganisation_data()
+    {
+        QTest::addColumn<int>("org");
+        QTest::addColumn<bool>("branch");
+        QTest::newRow("branch") << 2 << true;
+        QTest::newRow("head again") << 1 << false;
+        QTest::newRow("branch on another tab") << 7 << true;
+    }
+    void commandsFollowTheOrganisation()
+    {
+        QFETCH(int, org);
+        QFETCH(bool, branch);
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        w.show();
+        QVERIFY(w.setCurrentOrganisation(2)); // start from a branch: every row changes something
+        if (org == 7)
+            w.tabs()->setCurrentIndex(13);
+        QVERIFY(w.setCurrentOrganisation(org));
+        QCOMPARE(w.command(kBranchFile)->isVisible(), branch);
+        QCOMPARE(w.command(kOutputMenu)->isVisible(), !branch);
+        QCOMPARE(w.command(kMerge)->isVisible(), !branch);
+    }
+
+    void typedValueSurvivesTabSwitch()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        showWindow(w);
+        typeInto(w, 1, 1, 3, QStringLiteral("12,5"));
+
+        w.tabs()->setCurrentWidget(w.sectionPage(14));
+        QCOMPARE(gr3(dir, 1, 1, 1).toDouble(), 12.5);
+        w.tabs()->setCurrentWidget(w.sectionPage(1));
+        QCOMPARE(shown(w, 1, 1, 3), 12.5);
+        QCOMPARE(ui.messages.size(), 0);
+    }
+
+    void otherOrganisationShowsItsValues()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        showWindow(w);
+        typeInto(w, 1, 1, 3, QStringLiteral("3"));
+        QVERIFY(w.setCurrentOrganisation(5)); // posts organisation 1's value, shows 5's rows
+        QCOMPARE(shown(w, 1, 1, 3), 0.0);
+        typeInto(w, 1, 1, 3, QStringLiteral("4"));
+        QVERIFY(w.setCurrentOrganisation(1));
+        QCOMPARE(shown(w, 1, 1, 3), 3.0);
+        QCOMPARE(gr3(dir, 5, 1, 1).toDouble(), 4.0);
+    }
+
+    // The value still in the grid takes part in the control run; the panel
+    // shows exactly when the protocol has entries.
+    void controlRunPostsFirst()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        copyProtocolTemplate(dir);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        showWindow(w);
+        typeInto(w, 1, 1, 3, QStringLiteral("7"));
+        w.command(kControl)->trigger();
+
+        QCOMPARE(gr3(dir, 1, 1, 1).toDouble(), 7.0);
+        for (const RecordingUserInterface::Message &m : std::as_const(ui.messages))
+            QVERIFY2(!m.text.startsWith(QStringLiteral("Невозможно провести проверку")), qPrintable(m.text));
+        const int entries = stored(dir, QStringLiteral("SELECT count(*) FROM T_ERROR WHERE ID=1")).toInt();
+        QCOMPARE(w.protocolPanel()->isVisible(), entries > 0);
+        if (entries == 0) {
+            QCOMPARE(ui.messages.size(), 1);
+            QCOMPARE(ui.messages[0].text, QStringLiteral("Ошибки в протоколе контроля отсутствуют."));
+            QCOMPARE(ui.messages[0].icon, MessageIcon::Information);
+        } else {
+            emit w.protocolPanel()->closeRequested();
+            QVERIFY(!w.protocolPanel()->isVisible());
+        }
+    }
+
+    void noFindingsHidesThePanel()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        copyProtocolTemplate(dir);
+        {
+            Database db(dir.folder().database());
+            db.exec(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) "
+                                   "VALUES (1, 227, 1, 1, 'Строка 01', '1')"));
+        }
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        w.show();
+        w.Report_Err();
+        QVERIFY(w.protocolPanel()->isVisible());
+        QVERIFY(ui.messages.isEmpty());
+
+        Database(dir.folder().database()).exec(QStringLiteral("DELETE FROM T_ERROR"));
+        w.Report_Err();
+        QVERIFY(!w.protocolPanel()->isVisible());
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages[0].caption, QStringLiteral("Сообщение"));
+        QCOMPARE(ui.messages[0].text, QStringLiteral("Ошибки в протоколе контроля отсутствуют."));
+    }
+
+    void protocolEntryLeadsToItsCell_data()
+    {
+        QTest::addColumn<int>("org");
+        QTest::addColumn<int>("section");
+        QTest::newRow("other organisation, section 3.2") << 7 << 14;
+        QTest::newRow("same organisation, buildings") << 1 << 2;
+    }
+    void protocolEntryLeadsToItsCell()
+    {
+        QFETCH(int, org);
+        QFETCH(int, section);
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        showWindow(w);
+        emit w.protocolPanel()->entryActivated(org, section, 1, 3);
+        QCOMPARE(w.currentId(), org);
+        QCOMPARE(w.tabs()->currentWidget(), w.sectionPage(section));
+        if (SectionTab *tab = w.sectionTab(section))
+            QCOMPARE(tab->grid()->currentIndex().isValid(), true);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
