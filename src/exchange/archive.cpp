@@ -35,14 +35,16 @@ struct FileCloser
     void operator()(zip_file_t *f) const { zip_fclose(f); }
 };
 
-ZipHandle openZip(const QString &path, int flags)
+// Errors name the archive unless the caller adds the name itself.
+ZipHandle openZip(const QString &path, int flags, bool named = true)
 {
     int code = 0;
     zip_t *za = zip_open(QFile::encodeName(path).constData(), flags, &code);
     if (!za) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
-        const QString message = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), zipMessage(&error));
+        const QString message =
+            named ? QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), zipMessage(&error)) : zipMessage(&error);
         zip_error_fini(&error);
         throw Error(message);
     }
@@ -126,7 +128,7 @@ void ZipArchive::writeTo(const QString &target) const
 {
     // The temporary file starts as a copy of the archive, so that the
     // entries kept are copied by the library without being unpacked.
-    ZipHandle za = openZip(target, exists() ? 0 : ZIP_CREATE | ZIP_TRUNCATE);
+    ZipHandle za = openZip(target, exists() ? 0 : ZIP_CREATE | ZIP_TRUNCATE, false);
     for (const Pending &p : m_pending) {
         zip_error_t error;
         zip_error_init(&error);
@@ -184,7 +186,11 @@ void ZipArchive::commit()
         throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(temp.fileName()), temp.errorString()));
     temp.close();
 
-    writeTo(temp.fileName());
+    try {
+        writeTo(temp.fileName());
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), e.message()));
+    }
 
     const auto permissions = exists() ? QFile::permissions(m_path)
                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;

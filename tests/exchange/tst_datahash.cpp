@@ -1,0 +1,95 @@
+#include "db/database.h"
+#include "exchange/datahash.h"
+#include "fixture.h"
+#include "testfolder.h"
+
+#include <QTest>
+
+using namespace zorbis;
+using namespace zorbis::test;
+
+namespace {
+
+QString zeros(int n)
+{
+    return QString(n, QLatin1Char('0'));
+}
+
+} // namespace
+
+class TestDataHash : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Head 100 with branches 101 and 102; 200 is another head organisation.
+    void dataText_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("inst");
+        QTest::addColumn<bool>("consolidated");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("worked example") << QStringList{"100 1 1 0: 1 2.5"} << 100 << false << "12,5" + zeros(9);
+        QTest::newRow("no rows") << QStringList{} << 100 << false << "";
+        QTest::newRow("row of zeros is no row") << QStringList{"100 1 1 0: 0 0 0"} << 100 << false << "";
+        QTest::newRow("non-positive sums left out")
+            << QStringList{"100 1 1 0: -1 1", "100 1 2 0: -5", "100 1 3 0: 7"} << 100 << false << "7" + zeros(10);
+        QTest::newRow("ordered by section, row, building")
+            << QStringList{"100 2 1 7: 3", "100 1 2 0: 2", "100 2 1 3: 4", "100 1 1 0: 1"} << 100 << false
+            << "1" + zeros(10) + "2" + zeros(10) + "4" + zeros(10) + "3" + zeros(10);
+        QTest::newRow("own rows only")
+            << QStringList{"100 1 1 0: 1", "101 1 1 0: 2", "100 1 2 0 228: 3"} << 100 << false << "1" + zeros(10);
+        QTest::newRow("number texts")
+            << QStringList{"100 1 1 0: 1234.5 1000000 0.5 1e15 0.000001 -0.5 12"} << 100 << false
+            << "1234,5" "1000000" "0,5" "1E15" "1E-6" "-0,5" "12" + zeros(4);
+        QTest::newRow("no separators: 1 and 23") << QStringList{"100 1 1 0: 1 23"} << 100 << false << "123" + zeros(9);
+        QTest::newRow("no separators: 12 and 3") << QStringList{"100 1 1 0: 12 3"} << 100 << false << "123" + zeros(9);
+
+        QTest::newRow("consolidated sums per section, row, building")
+            << QStringList{"100 1 1 0: 1 2", "101 1 1 0: 10", "102 1 1 0: 0.5", "101 2 1 7: 1", "102 2 1 3: 2",
+                           "200 1 1 0: 1000"}
+            << 100 << true << "11,5" "2" + zeros(9) + "2" + zeros(10) + "1" + zeros(10);
+        QTest::newRow("consolidated double sum 0.1 + 0.2")
+            << QStringList{"100 1 1 0: 0.1", "101 1 1 0: 0.2"} << 100 << true << "0,3" + zeros(10);
+        QTest::newRow("consolidated leaves out unfilled rows before summing")
+            << QStringList{"100 1 1 0: 5", "101 1 1 0: -5 1", "102 1 2 0: 0"} << 100 << true << "5" + zeros(10);
+        QTest::newRow("consolidated of a branch covers its own branches: none")
+            << QStringList{"101 1 1 0: 1"} << 101 << true << "";
+        QTest::newRow("consolidated without rows") << QStringList{} << 100 << true << "";
+    }
+    void dataText()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, inst);
+        QFETCH(bool, consolidated);
+        QFETCH(QString, expected);
+
+        TestFolder folder;
+        Database db(folder.folder().database());
+        addOrganisation(db, 100, 100);
+        addOrganisation(db, 101, 100);
+        addOrganisation(db, 102, 100);
+        addOrganisation(db, 200, 200);
+        addRows(db, rows);
+
+        QCOMPARE(GetHash(db, inst, consolidated), expected);
+    }
+
+    void digest_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("digest");
+        QTest::newRow("empty text") << "" << "D41D8CD98F00B204E9800998ECF8427E";
+        QTest::newRow("worked example") << "12,5" + zeros(9) << "5CB2ECE48B8E7E060C9402AD12A990D8";
+    }
+    void digest()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, digest);
+        QCOMPARE(MD5(text), digest);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataHash)
+#include "tst_datahash.moc"
