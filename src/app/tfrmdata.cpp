@@ -258,7 +258,7 @@ QWidget *TfrmData::sectionPage(int section) const
 {
     if (section == constants::kBuildingsSection)
         return m_buildingsPage;
-    return m_sections.value(section);
+    return m_pages.value(section);
 }
 
 void TfrmData::showEvent(QShowEvent *event)
@@ -315,19 +315,37 @@ void TfrmData::DataGrid()
     m_building = true;
     try {
         for (const SectionInfo &info : loadSections(*m_db, constants::kFormId)) {
-            if (info.id == constants::kBuildingsSection || m_sections.contains(info.id))
+            if (info.id == constants::kBuildingsSection || m_pages.contains(info.id))
                 continue; // 1.2 is the fixed buildings page
-            auto *tab = new SectionTab(*m_db, constants::kFormId, info, m_ui);
-            tab->setObjectName(QStringLiteral("cxTab%1").arg(info.id));
-            tab->setProperty("tag", info.id);
+            // The grids are built when their tab is first opened: building all
+            // of them up front would double the time to the first window.
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("cxTab%1").arg(info.id));
+            page->setProperty("tag", info.id);
+            auto *pageLayout = new QVBoxLayout(page);
+            pageLayout->setContentsMargins(0, 0, 0, 0);
             const int position = qBound(0, info.id - 1, m_tabs->count());
-            m_tabs->insertTab(position, tab, QStringLiteral("Раздел ") + info.nameShort);
-            m_sections.insert(info.id, tab);
+            m_tabs->insertTab(position, page, QStringLiteral("Раздел ") + info.nameShort);
+            m_pages.insert(info.id, page);
+            m_infos.insert(info.id, info);
         }
     } catch (const Error &e) {
         showError(e.message());
     }
     m_building = false;
+}
+
+SectionTab *TfrmData::ensureSectionTab(int section)
+{
+    if (SectionTab *tab = m_sections.value(section))
+        return tab;
+    QWidget *page = m_pages.value(section);
+    if (!page || !m_db)
+        return nullptr;
+    auto *tab = new SectionTab(*m_db, constants::kFormId, m_infos.value(section), m_ui, page);
+    page->layout()->addWidget(tab);
+    m_sections.insert(section, tab);
+    return tab;
 }
 
 void TfrmData::readOrganisations()
@@ -404,7 +422,7 @@ void TfrmData::reloadTab()
         } catch (const Error &e) {
             m_building = true;
             m_chooser->setCurrentId(m_boundOrg);
-            m_tabs->setCurrentWidget(m_bound);
+            m_tabs->setCurrentWidget(sectionPage(m_bound->sectionId()));
             m_building = false;
             showError(e.message());
             return;
@@ -413,7 +431,13 @@ void TfrmData::reloadTab()
 
     page->setUpdatesEnabled(false);
     updateCommandVisibility();
-    auto *tab = qobject_cast<SectionTab *>(page);
+    const int section = activeSection();
+    SectionTab *tab = nullptr;
+    try {
+        tab = section == constants::kBuildingsSection ? nullptr : ensureSectionTab(section);
+    } catch (const Error &e) {
+        showError(e.message());
+    }
     if (m_bound && m_bound != tab)
         m_bound->unbind();
     m_bound = nullptr;

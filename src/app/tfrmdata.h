@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/programfolder.h"
 #include "db/userinterface.h"
+#include "entry/sectiontab.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -17,7 +18,6 @@ namespace zorbis {
 
 class OrganisationChooser;
 class ProtocolPanel;
-class SectionTab;
 
 // The main window: organisation chooser, command bar, one tab per section
 // and the control-protocol panel. It owns the program's one database
@@ -58,7 +58,8 @@ public:
     const ProgramFolder &folder() const { return m_folder; }
     OrganisationChooser *chooser() const { return m_chooser; }
     QTabWidget *tabs() const { return m_tabs; }
-    // The tab of a generated section, nullptr for section 1.2 and unknown ones.
+    // The grids of a generated section once its tab has been opened; nullptr
+    // before that, for section 1.2 and for unknown sections.
     SectionTab *sectionTab(int section) const { return m_sections.value(section); }
     // The page showing a section (section 2: the buildings page).
     QWidget *sectionPage(int section) const;
@@ -76,6 +77,7 @@ private:
     void createCommands();
     void firstShow();
     void DataGrid();
+    SectionTab *ensureSectionTab(int section);
     void readOrganisations();
     void updateCommandVisibility();
     int activeSection() const;
@@ -101,6 +103,8 @@ private:
     ProtocolPanel *m_panel = nullptr;
     bool m_panelSized = false;
 
+    QHash<int, QWidget *> m_pages;
+    QHash<int, SectionInfo> m_infos;
     QHash<int, SectionTab *> m_sections;
     QHash<QString, QAction *> m_commands;
     SectionTab *m_bound = nullptr;
