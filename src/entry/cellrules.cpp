@@ -11,6 +11,37 @@ namespace {
 constexpr int kSection13 = 3;
 constexpr int kSection32 = 14;
 
+// Rounds a typed decimal text ("12,345") to the decimals, half away from
+// zero, on the digits themselves: a binary double would turn 1,25 into 1,2.
+// Empty when the text is not plain digits with one comma.
+QString roundDigits(const QString &text, int decimals)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    QString whole = text.left(comma);
+    QString fraction = text.mid(comma + 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    for (const QString &part : {whole, fraction})
+        for (const QChar ch : part)
+            if (!ch.isDigit())
+                return {};
+    if (fraction.size() <= decimals)
+        return text;
+    QString digits = whole + fraction.left(decimals);
+    if (fraction[decimals] >= QLatin1Char('5')) {
+        int i = int(digits.size()) - 1;
+        for (; i >= 0 && digits[i] == QLatin1Char('9'); --i)
+            digits[i] = QLatin1Char('0');
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
+        else
+            digits[i] = QChar(digits[i].unicode() + 1);
+    }
+    if (decimals == 0)
+        return digits;
+    return digits.left(digits.size() - decimals) + QLatin1Char(',') + digits.right(decimals);
+}
+
 } // namespace
 
 QChar normaliseKey(QChar ch)
@@ -95,7 +126,11 @@ Conversion convertText(const QString &text, const QString &editFormat)
     if (text.contains(QLatin1Char(','))) {
         // Stored from the formatted text, so the value carries exactly the
         // decimals the edit format shows.
-        const auto rounded = numtext::parse(formatValue(*number, editFormat));
+        const int decimals = numtext::formatDecimals(editFormat);
+        QString roundedText = decimals < 0 ? QString() : roundDigits(text, decimals);
+        if (roundedText.isEmpty())
+            roundedText = formatValue(*number, editFormat);
+        const auto rounded = numtext::parse(roundedText);
         if (rounded)
             c.value = *rounded;
     }

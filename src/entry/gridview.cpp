@@ -109,7 +109,9 @@ void GridView::setupFrozen()
     header->setLayoutSource(m_header);
     m_frozen->setHorizontalHeader(header);
     m_frozen->setModel(m_model);
-    m_frozen->setItemDelegate(m_delegate);
+    // A delegate of its own: a shared one would send the grid's editor
+    // signals to the overlay too.
+    m_frozen->setItemDelegate(new CellDelegate(m_frozen));
     m_frozen->setSelectionModel(selectionModel());
     m_frozen->setFocusPolicy(Qt::NoFocus);
     m_frozen->setEditTriggers(NoEditTriggers);
