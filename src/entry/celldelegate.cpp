@@ -52,6 +52,9 @@ QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     }
     auto *editor = new CellEditor(parent);
     editor->setFrame(false);
+    // Its menu and drops would bring text in past the key filter.
+    editor->setContextMenuPolicy(Qt::NoContextMenu);
+    editor->setAcceptDrops(false);
     const QVariant align = index.data(Qt::TextAlignmentRole);
     if (align.isValid())
         editor->setAlignment(align.value<Qt::Alignment>());

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace zorbis::cellrules {
 
 namespace {
@@ -117,7 +119,11 @@ Conversion convertText(const QString &text, const QString &editFormat)
         c.result = Conversion::TooLong;
         return c;
     }
-    const auto number = numtext::parse(text);
+    // Signs and exponents never reach a cell from the keyboard; a text that
+    // holds one is no number of this form.
+    static const QString forbidden = QStringLiteral("+-eE");
+    const bool signOrExponent = std::any_of(text.begin(), text.end(), [](QChar ch) { return forbidden.contains(ch); });
+    const auto number = signOrExponent ? std::nullopt : numtext::parse(text);
     if (!number) {
         c.result = Conversion::BadNumber;
         return c;

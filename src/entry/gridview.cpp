@@ -156,6 +156,9 @@ void GridView::updateFrozenGeometry()
     if (!m_frozen)
         return;
     const int left = (verticalHeader()->isVisible() ? verticalHeader()->width() : 0) + frameWidth();
+    // Both headers take their line heights from the same titles and widths.
+    if (m_frozen->horizontalHeader()->height() != horizontalHeader()->height())
+        m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     m_frozen->setGeometry(left, frameWidth(), frozenWidth(), viewport()->height() + horizontalHeader()->height());
 }
 
@@ -346,6 +349,14 @@ bool GridView::editorKey(QKeyEvent *event, CellEditor *editor, const QModelIndex
 {
     if (!m_model || !index.isValid())
         return false;
+    // A pasted text goes through the key filter character by character, so
+    // no sign, exponent or forbidden comma gets in through the clipboard.
+    if (event->matches(QKeySequence::Paste)) {
+        const QString text = QApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0).trimmed();
+        for (const QChar ch : text)
+            typeCharacter(index, ch, editor);
+        return true;
+    }
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     if (event->key() == Qt::Key_Backspace) {

@@ -173,6 +173,7 @@ private slots:
     void protectedCellsKeepTheirValues();
     void paste_data();
     void paste();
+    void pasteIntoEditorPassesKeyFilter();
     void undoRevertsChangesInTurn();
     void checkBrowsePostsOpenEditor();
     void speedCodeShowsAndTakesCodes();
@@ -411,6 +412,20 @@ void TestSectionTab::paste()
         QCOMPARE(f.ui.messages[0].text, message);
         QCOMPARE(f.ui.messages[0].icon, MessageIcon::Information);
     }
+}
+
+void TestSectionTab::pasteIntoEditorPassesKeyFilter()
+{
+    Fixture f;
+    auto tab = f.tab(3);
+    GridView *grid = gridOf(tab.get(), false);
+    select(grid, cell(grid, 3, "GR3"));
+    pressKey(grid, Qt::Key_F2);
+    QApplication::clipboard()->setText("-2,5");
+    pressKey(grid, Qt::Key_V, Qt::ControlModifier);
+    pressKey(grid, Qt::Key_Return);
+    QCOMPARE(f.stored(3, 3, "GR3"), 25.0);
+    QCOMPARE(f.ui.beeps, 1);
 }
 
 void TestSectionTab::undoRevertsChangesInTurn()
