@@ -1,0 +1,200 @@
+#include "entry/buildinggrid.h"
+
+#include "entry/buildingmodel.h"
+#include "entry/gridheader.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace zorbis {
+
+namespace {
+
+bool isCodeColumn(int column)
+{
+    const auto k = BuildingModel::kind(column);
+    return k == BuildingModel::Kind::YesNo || k == BuildingModel::Kind::WiFi;
+}
+
+// Width of the drop-down button painted in a code cell.
+int buttonWidth(const QStyleOptionViewItem &option)
+{
+    return std::min(option.rect.height(), 18);
+}
+
+} // namespace
+
+BuildingDelegate::BuildingDelegate(BuildingModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model)
+{
+}
+
+QWidget *BuildingDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    if (isCodeColumn(index.column())) {
+        auto *combo = new QComboBox(parent);
+        for (const BuildingCode &c : BuildingModel::codes(index.column(), m_model->rowGroup()))
+            combo->addItem(c.text, c.code);
+        // The long Wi-Fi texts need more room than the cell.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            auto *self = const_cast<BuildingDelegate *>(this);
+            emit self->commitData(combo);
+            emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+        });
+        return combo;
+    }
+    if (BuildingModel::kind(index.column()) == BuildingModel::Kind::Year) {
+        auto *line = new QLineEdit(parent);
+        line->setFrame(false);
+        line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), line));
+        return line;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void BuildingDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant v = index.data(Qt::EditRole);
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        combo->setCurrentIndex(combo->findData(v.toInt()));
+        return;
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setText(QString::number(v.toLongLong()));
+        line->selectAll();
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void BuildingDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        if (combo->currentIndex() >= 0 && combo->currentData().toInt() != index.data(Qt::EditRole).toInt())
+            model->setData(index, combo->currentData().toInt());
+        return;
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        // An unchanged cell is not stored again (nor checked again).
+        if (line->text() != QString::number(index.data(Qt::EditRole).toLongLong()))
+            model->setData(index, line->text());
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void BuildingDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!isCodeColumn(index.column())) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // A code cell always shows its drop-down button beside the text.
+    const int w = buttonWidth(option);
+    QStyleOptionViewItem text(option);
+    text.rect.setRight(option.rect.right() - w);
+    QStyledItemDelegate::paint(painter, text, index);
+
+    QStyleOptionButton button;
+    button.rect = QRect(option.rect.right() - w + 1, option.rect.top(), w, option.rect.height());
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    button.palette = option.palette;
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButtonBevel, &button, painter, widget);
+    QStyleOption arrow;
+    arrow.rect = button.rect.adjusted(3, 3, -3, -3);
+    arrow.state = QStyle::State_Enabled;
+    arrow.palette = option.palette;
+    style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, widget);
+}
+
+BuildingGrid::BuildingGrid(BuildingModel *model, QWidget *parent) : QTableView(parent)
+{
+    setHorizontalHeader(new GridHeader(this));
+    setModel(model);
+    setItemDelegate(new BuildingDelegate(model, this));
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(true);
+    setWordWrap(true);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The row indicator: a narrow strip with no numbers.
+    verticalHeader()->setVisible(true);
+    verticalHeader()->setFixedWidth(12);
+    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    static const int widths[BuildingModel::ColumnCount] = {132, 47, 100, 100, 100, 100, 150, 150};
+    for (int c = 0; c < BuildingModel::ColumnCount; ++c)
+        setColumnWidth(c, widths[c]);
+}
+
+void BuildingGrid::commitPending()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool BuildingGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    if (trigger != AnyKeyPressed || !isCodeColumn(index.column()))
+        return true;
+    auto *combo = qobject_cast<QComboBox *>(indexWidget(index));
+    if (!combo)
+        return true;
+    // A typed digit picks its code; the list opens by itself either way.
+    if (event && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        bool ok = false;
+        const int code = typed.toInt(&ok);
+        if (ok) {
+            const int at = combo->findData(code);
+            if (at >= 0)
+                combo->setCurrentIndex(at);
+        }
+    }
+    QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
+    return true;
+}
+
+void BuildingGrid::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+        moveToNextCell();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void BuildingGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // Enter in an editor submits; like Tab it then goes on to the next cell.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        moveToNextCell();
+}
+
+void BuildingGrid::moveToNextCell()
+{
+    const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
+    if (next.isValid())
+        setCurrentIndex(next);
+}
+
+} // namespace zorbis
