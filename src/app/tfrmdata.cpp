@@ -64,7 +64,7 @@ QVector<GroupSpec> commandBar()
          {{"Сформировать выходной файл", "dxBarButtonOutput", S::SP_DialogSaveButton, 2, true, false},
           {"Сформировать копию выходного файла и отправить на сервер", "dxBarButtonOutputSend", S::SP_ArrowUp, 3,
            false, false}}},
-        {{"Сервис", "dxBarSubItemService", S::SP_DriveHDIcon, 0, true, true},
+        {{"Сервис", "dxBarSubItemService", S::SP_DialogResetButton, 0, true, true},
          {{"Сформировать данные для головной ОО", "dxBarButtonBranchFile", S::SP_DialogSaveButton, 1, true, false},
           {"Загрузить данные филиала", "dxBarButtonMerge", S::SP_DialogOpenButton, 0, true, false},
           {"Создать резервную копию БД", "dxBarButtonBackup", S::SP_DriveFDIcon, 4, true, false},
@@ -113,6 +113,11 @@ TfrmData::TfrmData(const ProgramFolder &folder, UserInterface &ui, QWidget *pare
 
 TfrmData::~TfrmData()
 {
+    // Children going away (an open drop-down closing, pages removed) must not
+    // call back into a window that is being destroyed.
+    m_chooser->disconnect(this);
+    m_tabs->disconnect(this);
+    m_panel->disconnect(this);
     // The tabs refer to the connection: they go first.
     delete m_tabs;
     m_tabs = nullptr;
@@ -140,12 +145,14 @@ void TfrmData::createCommands()
         return action;
     };
 
-    bool first = true;
+    QAction *separator = nullptr;
     for (const GroupSpec &group : commandBar()) {
-        if (!first)
-            m_bar->addSeparator();
-        first = false;
+        if (!m_commands.isEmpty())
+            separator = m_bar->addSeparator();
         QAction *item = makeAction(group.item, this);
+        if (separator) // a hidden item takes its group's separator with it
+            connect(item, &QAction::visibleChanged, separator,
+                    [item, separator] { separator->setVisible(item->isVisible()); });
         if (!group.entries.isEmpty()) {
             auto *menu = new QMenu(item->text(), this);
             menu->setToolTipsVisible(true);
@@ -193,7 +200,7 @@ void TfrmData::createLayout()
     stripLayout->setContentsMargins(6, 0, 6, 0);
     m_chooserLabel = new QLabel(QStringLiteral("Выбрать ОO")); // Latin "O" as in the form's own caption
     m_chooserLabel->setObjectName(QStringLiteral("lblInst"));
-    m_chooserLabel->setFixedWidth(66);
+    m_chooserLabel->setMinimumWidth(66);
     m_chooserLabel->installEventFilter(this);
     m_chooser = new OrganisationChooser;
     m_chooser->setObjectName(QStringLiteral("List_Inst"));

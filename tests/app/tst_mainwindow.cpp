@@ -285,6 +285,20 @@ private slots:
         QVERIFY(!QFile::exists(dir.folder().tempFile()));
     }
 
+    // An open drop-down closes while the window is destroyed; that closing
+    // must not reach the window any more.
+    void destroyedWithOpenDropDown()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        RecordingUserInterface ui;
+        auto *w = new TfrmData(dir.folder(), ui);
+        showWindow(*w);
+        w->chooser()->showPopup();
+        delete w;
+        QVERIFY(ui.messages.isEmpty());
+    }
+
     void tabsFollowSections()
     {
         TestFolder dir;
