@@ -24,6 +24,9 @@ QString archiveMessage(zip_t *za)
     return QString::fromLocal8Bit(zip_strerror(za));
 }
 
+// Deflate's "normal" level, as other archivers write it by default.
+constexpr zip_uint32_t kNormalLevel = 6;
+
 struct ZipCloser
 {
     void operator()(zip_t *za) const { zip_discard(za); }
@@ -124,7 +127,7 @@ void ZipArchive::put(const QString &name, const QByteArray &content, const QStri
     m_pending.append({name, content, password});
 }
 
-void ZipArchive::writeTo(const QString &target) const
+void ZipArchive::writeTo(const QString &target, const QStringList &stored) const
 {
     // The temporary file starts as a copy of the archive, so that the
     // entries kept are copied by the library without being unpacked.
@@ -144,9 +147,10 @@ void ZipArchive::writeTo(const QString &target) const
             zip_source_free(src);
             throw Error(archiveMessage(za.get()));
         }
-        // ZIP_CM_DEFAULT deflates and falls back to storing an entry that
-        // deflate does not shrink.
-        if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFAULT, 0) != 0)
+        const bool store = stored.contains(p.name);
+        if (zip_set_file_compression(za.get(), zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                     store ? 0 : kNormalLevel)
+            != 0)
             throw Error(archiveMessage(za.get()));
         if (!p.password.isEmpty()
             && zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
@@ -158,18 +162,34 @@ void ZipArchive::writeTo(const QString &target) const
     za.release(); // zip_close has freed it
 }
 
-void ZipArchive::commit()
+QStringList ZipArchive::notShrunk(const QString &written) const
 {
-    // The library removes an archive left without entries; with nothing to
-    // write the archive stays as it is.
-    if (m_pending.isEmpty())
-        return;
+    const ZipHandle za = openZip(written, ZIP_RDONLY, false);
+    QStringList names;
+    for (const Pending &p : m_pending) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(za.get(), p.name.toUtf8().constData(), 0, &st) != 0)
+            throw Error(archiveMessage(za.get()));
+        if (st.comp_method == ZIP_CM_STORE)
+            continue;
+        // The compressed size of an encrypted entry counts the 12-byte
+        // encryption header too.
+        const zip_uint64_t header = st.encryption_method == ZIP_EM_TRAD_PKWARE ? 12 : 0;
+        if (st.comp_size - header >= st.size)
+            names << p.name;
+    }
+    return names;
+}
+
+std::unique_ptr<QTemporaryFile> ZipArchive::copyToTemporary() const
+{
     const QFileInfo info(m_path);
     const QString folder = info.absolutePath();
-    QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
-    if (!temp.open())
+    auto temp = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    if (!temp->open())
         throw Error(QStringLiteral("Не удается создать файл в папке '%1': %2")
-                        .arg(QDir::toNativeSeparators(folder), temp.errorString()));
+                        .arg(QDir::toNativeSeparators(folder), temp->errorString()));
     if (exists()) {
         QFile original(m_path);
         if (!original.open(QIODevice::ReadOnly))
@@ -178,30 +198,50 @@ void ZipArchive::commit()
             const QByteArray chunk = original.read(1 << 20);
             if (chunk.isEmpty() && original.error() != QFile::NoError)
                 throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), original.errorString()));
-            if (temp.write(chunk) != chunk.size())
-                throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(temp.fileName()), temp.errorString()));
+            if (temp->write(chunk) != chunk.size())
+                throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(temp->fileName()), temp->errorString()));
         }
     }
-    if (!temp.flush())
-        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(temp.fileName()), temp.errorString()));
-    temp.close();
+    if (!temp->flush())
+        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(temp->fileName()), temp->errorString()));
+    temp->close();
+    return temp;
+}
 
-    try {
-        writeTo(temp.fileName());
-    } catch (const Error &e) {
-        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), e.message()));
+void ZipArchive::commit()
+{
+    // The library removes an archive left without entries; with nothing to
+    // write the archive stays as it is.
+    if (m_pending.isEmpty())
+        return;
+
+    // Deflate first; an entry that deflate did not shrink is written again,
+    // stored. That second pass is rare (tiny or already packed content).
+    QStringList stored;
+    std::unique_ptr<QTemporaryFile> temp;
+    for (;;) {
+        temp = copyToTemporary();
+        try {
+            writeTo(temp->fileName(), stored);
+            const QStringList again = notShrunk(temp->fileName());
+            if (again.isEmpty())
+                break;
+            stored += again;
+        } catch (const Error &e) {
+            throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), e.message()));
+        }
     }
 
     const auto permissions = exists() ? QFile::permissions(m_path)
                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    QFile::setPermissions(temp.fileName(), permissions);
+    QFile::setPermissions(temp->fileName(), permissions);
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
+    std::filesystem::rename(QFile::encodeName(temp->fileName()).toStdString(),
                             QFile::encodeName(m_path).toStdString(), ec);
     if (ec)
         throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(ec.message())));
     // The temporary name now belongs to the archive.
-    temp.setAutoRemove(false);
+    temp->setAutoRemove(false);
     m_pending.clear();
 }
 

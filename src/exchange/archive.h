@@ -4,6 +4,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QTemporaryFile;
 
 namespace zorbis {
 
@@ -47,7 +50,9 @@ private:
         QByteArray content;
         QString password;
     };
-    void writeTo(const QString &target) const;
+    std::unique_ptr<QTemporaryFile> copyToTemporary() const;
+    void writeTo(const QString &target, const QStringList &stored) const;
+    QStringList notShrunk(const QString &written) const;
 
     QString m_path;
     QList<Pending> m_pending;

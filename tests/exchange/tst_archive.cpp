@@ -19,7 +19,8 @@ namespace {
 const QString kPassword = QStringLiteral("tekvalsu,mornipedq583");
 
 // Lists an archive with Python's zipfile, a reader that shares no code with
-// libzip: one line per entry "name method encrypted md5-of-content".
+// libzip: one line per entry "name method encrypted md5-of-content", the
+// method 8 for deflate at the normal level, 0 for stored.
 QStringList inspect(const QString &archive, const QString &password)
 {
     static const char *script =
@@ -27,7 +28,8 @@ QStringList inspect(const QString &archive, const QString &password)
         "z = zipfile.ZipFile(sys.argv[1])\n"
         "for i in z.infolist():\n"
         "    data = z.read(i, pwd=sys.argv[2].encode() if i.flag_bits & 1 else None)\n"
-        "    print(i.filename, i.compress_type, i.flag_bits & 1, hashlib.md5(data).hexdigest())\n";
+        "    method = i.compress_type if i.compress_type != 8 or (i.flag_bits & 6) == 0 else 'deflate-level-%d' % (i.flag_bits & 6)\n"
+        "    print(i.filename, method, i.flag_bits & 1, hashlib.md5(data).hexdigest())\n";
     QProcess p;
     p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), archive, password});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
