@@ -167,7 +167,6 @@ SectionTab::SectionTab(Database &db, int formId, const SectionInfo &info, UserIn
 {
     const int n = info.id;
     const QString num = QString::number(n);
-    setObjectName(QStringLiteral("cxTab") + num);
     setProperty("tag", n);
 
     // Row names and printed numbers, split by the grid the row belongs to.

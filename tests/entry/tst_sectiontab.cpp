@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTableView>
 #include <QtTest>
@@ -176,6 +177,8 @@ private slots:
     void pasteIntoEditorPassesKeyFilter();
     void undoRevertsChangesInTurn();
     void checkBrowsePostsOpenEditor();
+    void focusLossPostsOpenEditor();
+    void columnWidthsKeptForTheSession();
     void speedCodeShowsAndTakesCodes();
     void appendixFieldMissingStopsBinding();
     void realMetadataBuildsAndBindsEveryTab();
@@ -468,6 +471,34 @@ void TestSectionTab::checkBrowsePostsOpenEditor()
     tab->checkBrowse();
     QCOMPARE(f.stored(3, 16, "GR3"), 42.0);
     QVERIFY(!grid->currentEditor());
+}
+
+void TestSectionTab::focusLossPostsOpenEditor()
+{
+    Fixture f;
+    auto tab = f.tab(1);
+    auto *other = new QLineEdit(tab.get());
+    other->show();
+    QApplication::setActiveWindow(tab.get());
+    QVERIFY(QTest::qWaitForWindowActive(tab.get()));
+    GridView *grid = gridOf(tab.get(), false);
+    select(grid, cell(grid, 2, "GR5"));
+    typeKeys(grid, "17");
+    QVERIFY(grid->currentEditor());
+    other->setFocus();
+    QTRY_COMPARE(f.stored(1, 2, "GR5"), 17.0);
+}
+
+void TestSectionTab::columnWidthsKeptForTheSession()
+{
+    Fixture f;
+    {
+        auto tab = f.tab(8);
+        tab->grid()->setColumnWidth(2, 420);
+    }
+    auto again = f.tab(8);
+    QCOMPARE(again->grid()->columnWidth(2), 420);
+    QCOMPARE(again->grid()->columnWidth(0), 200);
 }
 
 void TestSectionTab::speedCodeShowsAndTakesCodes()
