@@ -35,6 +35,7 @@ class BuildingGrid : public QTableView
 
 public:
     explicit BuildingGrid(BuildingModel *model, QWidget *parent = nullptr);
+    using QTableView::edit;
 
     // Stores what an open editor holds and closes it (the grid's pending edit).
     void commitPending();

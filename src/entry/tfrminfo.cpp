@@ -151,7 +151,16 @@ void TfrmInfo::createLayout()
     m_chooser = new OrganisationChooser(strip);
     stripLayout->addWidget(m_chooserLabel);
     stripLayout->addWidget(m_chooser, 1);
-    connect(m_chooser, &OrganisationChooser::entered, this, &TfrmInfo::readOrganisations);
+    // Entering the chooser re-reads the list, so edited names show.
+    connect(m_chooser, &OrganisationChooser::entered, this, [this] {
+        if (!m_opened)
+            return;
+        try {
+            readOrganisations();
+        } catch (const Error &e) {
+            m_ui.message(kCaptionError, e.message(), MessageIcon::Warning);
+        }
+    });
     connect(m_chooser, &OrganisationChooser::currentOrganisationChanged, this, [this](int id) {
         finishEdit();
         showRecord(id);
@@ -291,20 +300,12 @@ void TfrmInfo::open()
 
 void TfrmInfo::readOrganisations()
 {
-    if (!m_opened)
-        return;
-    try {
-        const RecordSet list = m_db.openQuery(QStringLiteral("Q_INSTITUTION"));
-        QVector<ChooserNode> nodes;
-        for (int i = 0; i < list.count(); ++i)
-            nodes.append({list.valueAt(i, QStringLiteral("ID")).toInt(),
-                          list.valueAt(i, QStringLiteral("PARENT_ID")).toInt(),
-                          list.valueAt(i, QStringLiteral("NAME")).toString(),
-                          list.valueAt(i, QStringLiteral("iii")).toInt()});
-        m_chooser->setOrganisations(nodes);
-    } catch (const Error &e) {
-        m_ui.message(kCaptionError, e.message(), MessageIcon::Warning);
-    }
+    const RecordSet list = m_db.openQuery(QStringLiteral("Q_INSTITUTION"));
+    QVector<ChooserNode> nodes;
+    for (int i = 0; i < list.count(); ++i)
+        nodes.append({list.valueAt(i, QStringLiteral("ID")).toInt(), list.valueAt(i, QStringLiteral("PARENT_ID")).toInt(),
+                      list.valueAt(i, QStringLiteral("NAME")).toString(), list.valueAt(i, QStringLiteral("iii")).toInt()});
+    m_chooser->setOrganisations(nodes);
 }
 
 int TfrmInfo::recordedOrganisation() const
@@ -315,6 +316,18 @@ int TfrmInfo::recordedOrganisation() const
     bool ok = false;
     const int id = QString::fromLatin1(file.readLine()).trimmed().toInt(&ok);
     return ok ? id : 1;
+}
+
+QWidget *TfrmInfo::editor(const QString &field) const
+{
+    const auto it = m_byField.constFind(field);
+    return it == m_byField.constEnd() ? nullptr : m_bindings[*it].editor;
+}
+
+QLabel *TfrmInfo::label(const QString &field) const
+{
+    const auto it = m_byField.constFind(field);
+    return it == m_byField.constEnd() ? nullptr : m_bindings[*it].label;
 }
 
 int TfrmInfo::currentId() const
