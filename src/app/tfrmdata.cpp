@@ -4,9 +4,13 @@
 #include "control/controlrun.h"
 #include "db/constants.h"
 #include "db/error.h"
+#include "entry/buildingstab.h"
 #include "entry/organisationchooser.h"
 #include "entry/protocolpanel.h"
 #include "entry/sectiontab.h"
+#include "entry/tfrminfo.h"
+#include "entry/tfrmlistchange.h"
+#include "entry/tfrmlogo.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -59,7 +63,7 @@ QVector<GroupSpec> commandBar()
 {
     using S = QStyle;
     return {
-        {{"Реквизиты", "dxBarButtonRequisites", S::SP_FileDialogDetailedView, 0, true, false}, {}},
+        {{"Реквизиты", "dxBarButtonRequisites", S::SP_FileDialogDetailedView, 0, true, true}, {}},
         {{"Выходной файл", "dxBarSubItemOutput", S::SP_DialogSaveButton, 0, true, true},
          {{"Сформировать выходной файл", "dxBarButtonOutput", S::SP_DialogSaveButton, 2, true, false},
           {"Сформировать копию выходного файла и отправить на сервер", "dxBarButtonOutputSend", S::SP_ArrowUp, 3,
@@ -79,8 +83,8 @@ QVector<GroupSpec> commandBar()
         {{"Справка", "dxBarSubItemHelp", S::SP_DialogHelpButton, 0, true, true},
          {{"Содержание", "dxBarButtonHelp", S::SP_DialogHelpButton, 0, true, true},
           {"Указания по заполнению формы", "dxBarButtonInstructions", S::SP_FileDialogInfoView, 0, true, true},
-          {"Список изменений", "dxBarButtonListChange", S::SP_FileDialogListView, 0, false, false},
-          {"О Программе", "dxBarButtonAbout", S::SP_MessageBoxInformation, 0, true, false}}},
+          {"Список изменений", "dxBarButtonListChange", S::SP_FileDialogListView, 0, false, true},
+          {"О Программе", "dxBarButtonAbout", S::SP_MessageBoxInformation, 0, true, true}}},
         {{"Обновление", "dxBarButtonUpdate", S::SP_BrowserReload, 0, true, false}, {}},
         {{"Выйти", "dxBarButtonExit", S::SP_DialogCloseButton, 0, true, true}, {}},
     };
@@ -183,6 +187,19 @@ void TfrmData::createCommands()
         if (CheckBrowse())
             openDocument(m_folder.instructions());
     });
+    connect(command(QStringLiteral("Реквизиты")), &QAction::triggered, this, &TfrmData::openRequisites);
+    connect(command(QStringLiteral("Список изменений")), &QAction::triggered, this, [this] {
+        if (!CheckBrowse())
+            return;
+        TfrmListChange window(this);
+        window.exec();
+    });
+    connect(command(QStringLiteral("О Программе")), &QAction::triggered, this, [this] {
+        if (!CheckBrowse())
+            return;
+        TfrmLogo window(this);
+        window.exec();
+    });
     connect(command(QStringLiteral("Выйти")), &QAction::triggered, this, &QWidget::close);
 }
 
@@ -214,22 +231,8 @@ void TfrmData::createLayout()
     m_buildingsPage = new QWidget;
     m_buildingsPage->setObjectName(QStringLiteral("cxTab2"));
     m_buildingsPage->setProperty("tag", constants::kBuildingsSection);
-    {
-        auto *pageLayout = new QVBoxLayout(m_buildingsPage);
-        auto *title = new QLabel(QStringLiteral("1.2. Характеристика здания (зданий)"));
-        title->setObjectName(QStringLiteral("lblName_2"));
-        title->setAlignment(Qt::AlignCenter);
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
-        auto *note = new QLabel(QStringLiteral("Список зданий и общежитий появится в следующей версии программы."));
-        note->setObjectName(QStringLiteral("lblNote_2"));
-        note->setAlignment(Qt::AlignCenter);
-        note->setWordWrap(true);
-        pageLayout->addWidget(title);
-        pageLayout->addWidget(note);
-        pageLayout->addStretch(1);
-    }
+    // The buildings list needs the connection: it is made when the page is first opened.
+    (new QVBoxLayout(m_buildingsPage))->setContentsMargins(0, 0, 0, 0);
     m_tabs->addTab(m_buildingsPage, QStringLiteral("Раздел 1.2"));
 
     m_panel = new ProtocolPanel(m_ui);
@@ -305,6 +308,8 @@ bool TfrmData::DbActivate()
         m_databaseKind = readDatabaseKind(*db);
         for (SectionTab *tab : std::as_const(m_sections))
             tab->setDatabase(*db);
+        if (m_buildings)
+            m_buildings->setDatabase(*db);
         m_db = std::move(db);
         m_bound = nullptr;
         const QVector<Organisation> list = loadOrganisations(*m_db);
@@ -342,17 +347,52 @@ void TfrmData::DataGrid()
     m_building = false;
 }
 
-SectionTab *TfrmData::ensureSectionTab(int section)
+QWidget *TfrmData::ensureTab(int section)
 {
+    if (!m_db)
+        return nullptr;
+    if (section == constants::kBuildingsSection) {
+        if (!m_buildings) {
+            m_buildings = new BuildingsTab(*m_db, constants::kFormId, m_ui, m_buildingsPage);
+            m_buildings->setObjectName(QStringLiteral("BuildingsTab"));
+            m_buildingsPage->layout()->addWidget(m_buildings);
+        }
+        return m_buildings;
+    }
     if (SectionTab *tab = m_sections.value(section))
         return tab;
     QWidget *page = m_pages.value(section);
-    if (!page || !m_db)
+    if (!page)
         return nullptr;
     auto *tab = new SectionTab(*m_db, constants::kFormId, m_infos.value(section), m_ui, page);
     page->layout()->addWidget(tab);
     m_sections.insert(section, tab);
     return tab;
+}
+
+// The section grids and the buildings list answer the same calls.
+void TfrmData::bindTab(QWidget *tab, int orgId)
+{
+    if (auto *section = qobject_cast<SectionTab *>(tab))
+        section->bind(orgId);
+    else if (auto *buildings = qobject_cast<BuildingsTab *>(tab))
+        buildings->bind(orgId);
+}
+
+void TfrmData::unbindTab(QWidget *tab)
+{
+    if (auto *section = qobject_cast<SectionTab *>(tab))
+        section->unbind();
+    else if (auto *buildings = qobject_cast<BuildingsTab *>(tab))
+        buildings->unbind();
+}
+
+void TfrmData::postTab(QWidget *tab)
+{
+    if (auto *section = qobject_cast<SectionTab *>(tab))
+        section->checkBrowse();
+    else if (auto *buildings = qobject_cast<BuildingsTab *>(tab))
+        buildings->checkBrowse();
 }
 
 void TfrmData::readOrganisations()
@@ -425,11 +465,11 @@ void TfrmData::reloadTab()
     // that fails, the window stays where those rows are.
     if (m_bound) {
         try {
-            m_bound->checkBrowse();
+            postTab(m_bound);
         } catch (const Error &e) {
             m_building = true;
             m_chooser->setCurrentId(m_boundOrg);
-            m_tabs->setCurrentWidget(sectionPage(m_bound->sectionId()));
+            m_tabs->setCurrentWidget(sectionPage(m_boundSection));
             m_building = false;
             showError(e.message());
             return;
@@ -439,19 +479,20 @@ void TfrmData::reloadTab()
     page->setUpdatesEnabled(false);
     updateCommandVisibility();
     const int section = activeSection();
-    SectionTab *tab = nullptr;
+    QWidget *tab = nullptr;
     try {
-        tab = section == constants::kBuildingsSection ? nullptr : ensureSectionTab(section);
+        tab = ensureTab(section);
+        if (m_bound && m_bound != tab)
+            unbindTab(m_bound);
     } catch (const Error &e) {
         showError(e.message());
     }
-    if (m_bound && m_bound != tab)
-        m_bound->unbind();
     m_bound = nullptr;
     if (tab && currentId() != 0) {
         try {
-            tab->bind(currentId());
+            bindTab(tab, currentId());
             m_bound = tab;
+            m_boundSection = section;
             m_boundOrg = currentId();
         } catch (const Error &e) {
             showError(e.message());
@@ -465,16 +506,37 @@ bool TfrmData::CheckBrowse()
     const int section = activeSection();
     if (section < constants::kFirstSection || section > constants::kLastSection)
         return true;
-    SectionTab *tab = m_sections.value(section);
-    if (!tab || tab != m_bound)
+    if (!m_bound || m_boundSection != section)
         return true;
     try {
-        tab->checkBrowse();
+        postTab(m_bound);
         return true;
     } catch (const Error &e) {
         showError(e.message());
         return false;
     }
+}
+
+void TfrmData::openRequisites()
+{
+    if (!m_db || !m_db->isOpen() || !CheckBrowse())
+        return;
+    // The requisites window opens on the organisation recorded here, and the
+    // window comes back to it afterwards whatever was chosen there.
+    if (currentId() != 0) {
+        try {
+            CurrentInst(m_folder, currentId());
+        } catch (const Error &e) {
+            showError(e.message());
+        }
+    }
+    {
+        TfrmInfo window(*m_db, m_folder, m_databaseKind, m_ui, this);
+        emit requisitesOpened(&window);
+        window.exec();
+    }
+    if (DbActivate())
+        reloadTab();
 }
 
 void TfrmData::controlRun()
@@ -533,6 +595,8 @@ void TfrmData::showEntry(int orgId, int section, int row, int column)
         m_tabs->setCurrentWidget(page); // reloads the tab
     if (SectionTab *tab = m_sections.value(section))
         tab->focusCell(row, column);
+    else if (section == constants::kBuildingsSection && m_buildings)
+        m_buildings->focusRow(row);
 }
 
 void TfrmData::openDocument(const QString &path)
@@ -571,7 +635,11 @@ void TfrmData::closeEvent(QCloseEvent *event)
         }
     }
     if (m_bound) {
-        m_bound->unbind();
+        try {
+            unbindTab(m_bound);
+        } catch (const Error &) {
+            // the edit was posted above; the connection closes anyway
+        }
         m_bound = nullptr;
     }
     if (m_db)

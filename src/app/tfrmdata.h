@@ -17,7 +17,9 @@ class QToolBar;
 namespace zorbis {
 
 class OrganisationChooser;
+class BuildingsTab;
 class ProtocolPanel;
+class TfrmInfo;
 
 // The main window: organisation chooser, command bar, one tab per section
 // and the control-protocol panel. It owns the program's one database
@@ -40,6 +42,8 @@ public:
     // Posts the pending edits of the active tab; false after showing the error.
     bool CheckBrowse();
 
+    // "Реквизиты": the requisites window, then DbActivate and the tab reload.
+    void openRequisites();
     // "Протокол контроля" for the current organisation.
     void controlRun();
     // Shows the protocol of the current organisation, or says there is none.
@@ -61,11 +65,17 @@ public:
     // The grids of a generated section once its tab has been opened; nullptr
     // before that, for section 1.2 and for unknown sections.
     SectionTab *sectionTab(int section) const { return m_sections.value(section); }
+    // The buildings list of section 1.2 once its tab has been opened.
+    BuildingsTab *buildingsTab() const { return m_buildings; }
     // The page showing a section (section 2: the buildings page).
     QWidget *sectionPage(int section) const;
     // A command of the bar or its menus by caption, nullptr when none.
     QAction *command(const QString &caption) const;
     ProtocolPanel *protocolPanel() const { return m_panel; }
+
+signals:
+    // The requisites window is about to run modally; tests drive it through this.
+    void requisitesOpened(TfrmInfo *window);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -77,7 +87,10 @@ private:
     void createCommands();
     void firstShow();
     void DataGrid();
-    SectionTab *ensureSectionTab(int section);
+    QWidget *ensureTab(int section);
+    static void bindTab(QWidget *tab, int orgId);
+    static void unbindTab(QWidget *tab);
+    static void postTab(QWidget *tab);
     void readOrganisations();
     void updateCommandVisibility();
     int activeSection() const;
@@ -107,7 +120,9 @@ private:
     QHash<int, SectionInfo> m_infos;
     QHash<int, SectionTab *> m_sections;
     QHash<QString, QAction *> m_commands;
-    SectionTab *m_bound = nullptr;
+    BuildingsTab *m_buildings = nullptr;
+    QWidget *m_bound = nullptr; // the tab whose rows are loaded
+    int m_boundSection = 0;
     int m_boundOrg = 0;
 };
 

@@ -4,9 +4,11 @@
 #include "db/database.h"
 #include "db/numbertext.h"
 #include "entry/branchregistration.h"
+#include "entry/buildingstab.h"
 #include "entry/organisationchooser.h"
 #include "entry/protocolpanel.h"
 #include "entry/sectiontab.h"
+#include "entry/tfrminfo.h"
 #include "testfolder.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace zorbis;
 using zorbis::test::TestFolder;
@@ -345,6 +348,48 @@ private slots:
         QCOMPARE(w.command(kBranchFile)->isVisible(), branch);
         QCOMPARE(w.command(kOutputMenu)->isVisible(), !branch);
         QCOMPARE(w.command(kMerge)->isVisible(), !branch);
+    }
+
+    void buildingsFollowTheOrganisation()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        w.show();
+        w.tabs()->setCurrentWidget(w.sectionPage(constants::kBuildingsSection));
+        QVERIFY(w.buildingsTab());
+        QCOMPARE(w.buildingsTab()->boundOrganisation(), 1);
+        QVERIFY(w.setCurrentOrganisation(7));
+        QCOMPARE(w.buildingsTab()->boundOrganisation(), 7);
+        QVERIFY(ui.messages.isEmpty());
+    }
+
+    // Whatever is chosen in the requisites window, the main window comes back
+    // to its own organisation on a reopened connection.
+    void requisitesComeBackToTheOrganisation()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        w.show();
+        QVERIFY(w.setCurrentOrganisation(2));
+        int openedOn = 0;
+        connect(&w, &TfrmData::requisitesOpened, this, [&](TfrmInfo *window) {
+            QTimer::singleShot(0, window, [&openedOn, window] {
+                openedOn = window->currentId();
+                window->setCurrentOrganisation(7);
+                window->accept();
+            });
+        });
+        w.command(QStringLiteral("Реквизиты"))->trigger();
+        QCOMPARE(openedOn, 2);
+        QCOMPARE(readFile(dir.folder().tempFile()), QByteArray("2"));
+        QCOMPARE(w.currentId(), 2);
+        QVERIFY(w.database()->isOpen());
+        QCOMPARE(shown(w, 1, 1, 3), 0.0); // the tab is loaded again
+        QVERIFY2(ui.messages.isEmpty(), ui.messages.isEmpty() ? "" : qPrintable(ui.messages[0].text));
     }
 
     void typedValueSurvivesTabSwitch()
