@@ -139,6 +139,11 @@ void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         combo.frame = false;
         style->drawComplexControl(QStyle::CC_ComboBox, &combo, painter, option.widget);
         style->drawControl(QStyle::CE_ComboBoxLabel, &combo, painter, option.widget);
+        if (option.state & QStyle::State_Selected) {
+            QColor tint = option.palette.color(QPalette::Highlight);
+            tint.setAlpha(70);
+            painter->fillRect(option.rect, tint);
+        }
     } else {
         QStyledItemDelegate::paint(painter, option, index);
     }

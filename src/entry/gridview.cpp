@@ -280,7 +280,11 @@ void GridView::keyPressEvent(QKeyEvent *event)
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+        case Qt::Key_Tab:
             moveToValueCell(true);
+            return;
+        case Qt::Key_Backtab:
+            moveToValueCell(false);
             return;
         default:
             break;

@@ -93,6 +93,10 @@ struct SectionTab::Private
     QVector<GridColumn> readColumns(const QString &table, const QHash<int, QString> &codes, bool appendix) const;
     void addRecords(int orgId);
     void loadProtectedCells();
+    // The cell (row number, column) each grid stands on, so that coming back
+    // to the tab or choosing another organisation keeps the user's place.
+    void rememberCells();
+    QVector<QPair<int, int>> lastCell;
     QVector<GridView *> grids() const
     {
         QVector<GridView *> all{grid};
@@ -160,6 +164,17 @@ void SectionTab::Private::loadProtectedCells()
             locked << cell;
     }
     model->setProtectedCells(crossed, locked);
+}
+
+void SectionTab::Private::rememberCells()
+{
+    const QVector<GridView *> all = grids();
+    lastCell.resize(all.size(), {-1, -1});
+    for (int g = 0; g < all.size(); ++g) {
+        const QModelIndex current = all[g]->currentIndex();
+        if (current.isValid())
+            lastCell[g] = {all[g]->sectionModel()->rowNumber(current.row()), current.column()};
+    }
 }
 
 SectionTab::SectionTab(Database &db, int formId, const SectionInfo &info, UserInterface &ui, QWidget *parent)
@@ -279,15 +294,24 @@ int SectionTab::sectionId() const
 void SectionTab::bind(int orgId)
 {
     checkBrowse();
+    d->rememberCells();
     d->addRecords(orgId);
     const auto [mainFilter, appendixFilter] = d->info.hasAppendix ? appendixFilters(d->info.id) : QPair<QString, QString>();
     d->model->load(*d->db, orgId, d->formId, mainFilter);
     if (d->appendixModel)
         d->appendixModel->load(*d->db, orgId, d->formId, appendixFilter);
     d->loadProtectedCells();
-    for (GridView *grid : d->grids()) {
+    const QVector<GridView *> grids = d->grids();
+    for (int g = 0; g < grids.size(); ++g) {
+        GridView *grid = grids[g];
         SectionModel *m = grid->sectionModel();
-        if (!grid->currentIndex().isValid() && m->rowCount() > 0) {
+        const auto [rowNumber, column] = d->lastCell.value(g, {-1, -1});
+        const int row = m->rowOf(rowNumber);
+        if (row >= 0 && column >= 0 && column < m->columnCount()) {
+            grid->setCurrentIndex(m->index(row, column));
+            continue;
+        }
+        if (m->rowCount() > 0) {
             for (int c = 0; c < m->columnCount(); ++c) {
                 if (m->column(c).isValue()) {
                     grid->setCurrentIndex(m->index(0, c));
@@ -301,6 +325,7 @@ void SectionTab::bind(int orgId)
 void SectionTab::unbind()
 {
     checkBrowse();
+    d->rememberCells();
     d->model->clear();
     if (d->appendixModel)
         d->appendixModel->clear();

@@ -168,6 +168,7 @@ class TestSectionTab : public QObject
 
 private slots:
     void buildsTitlesGridsAndRows();
+    void anotherOrganisationInTheSameTab();
     void typing_data();
     void typing();
     void clearingCellStoresZero();
@@ -220,6 +221,29 @@ void TestSectionTab::buildsTitlesGridsAndRows()
     tab->unbind();
     QCOMPARE(tab->grid()->model()->rowCount(), 0);
     QCOMPARE(tab->appendixGrid()->model()->rowCount(), 0);
+}
+
+void TestSectionTab::anotherOrganisationInTheSameTab()
+{
+    Fixture f;
+    f.db->exec("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (5002, 5001, 'Филиал')");
+    f.tab(1);
+    f.set(1, 2, "GR3", 4);
+    auto tab = f.tab(1);
+    GridView *grid = gridOf(tab.get(), false);
+    select(grid, cell(grid, 2, "GR4"));
+
+    tab->bind(5002);
+    QCOMPARE(cell(grid, 2, "GR3").data().toString(), QStringLiteral("0,0"));
+    QCOMPARE(grid->currentIndex(), cell(grid, 2, "GR4"));
+    typeKeys(grid, "6");
+    pressKey(grid, Qt::Key_Return);
+    QCOMPARE(f.db->scalar("SELECT GR4 FROM T_DATA WHERE ID=5002 AND ID_FORM=900 AND ID_SECTION=1 AND ID_ROW=2").toDouble(), 6.0);
+
+    tab->unbind();
+    tab->bind(kOrg);
+    QCOMPARE(cell(grid, 2, "GR3").data().toString(), QStringLiteral("4,0"));
+    QCOMPARE(cell(grid, 2, "GR4").data().toString(), QStringLiteral("0"));
 }
 
 void TestSectionTab::typing_data()
