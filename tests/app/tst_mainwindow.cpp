@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTreeView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -348,6 +350,28 @@ private slots:
         QCOMPARE(w.command(kBranchFile)->isVisible(), branch);
         QCOMPARE(w.command(kOutputMenu)->isVisible(), !branch);
         QCOMPARE(w.command(kMerge)->isVisible(), !branch);
+    }
+
+    // Clicking "Выбрать ОO" drops the tree down; entering the chooser shows
+    // names changed since the list was read.
+    void chooserLabelAndEntry()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        showWindow(w);
+        Database(dir.folder().database())
+            .exec(QStringLiteral("UPDATE T_INSTITUTION SET NAME='Университет имени А.С. Попова' WHERE ID=1"));
+        w.sectionTab(1)->grid()->setFocus(); // the user is in the grid
+        QTRY_VERIFY(!w.chooser()->hasFocus());
+        auto *label = w.findChild<QLabel *>(QStringLiteral("lblInst"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Выбрать ОO"));
+        QTest::mouseClick(label, Qt::LeftButton);
+        QTRY_VERIFY(w.chooser()->treeView()->window()->isVisible());
+        QCOMPARE(w.chooser()->pathText(), QStringLiteral("Университет имени А.С. Попова"));
+        w.chooser()->hidePopup();
     }
 
     void buildingsFollowTheOrganisation()
