@@ -448,8 +448,8 @@ private slots:
         QCOMPARE(gr3(dir, 5, 1, 1).toDouble(), 4.0);
     }
 
-    // The value still in the grid takes part in the control run; the panel
-    // shows exactly when the protocol has entries.
+    // The value still in the grid takes part in the control run started by
+    // F9; the panel shows exactly when the protocol has entries.
     void controlRunPostsFirst()
     {
         TestFolder dir;
@@ -459,12 +459,13 @@ private slots:
         TfrmData w(dir.folder(), ui);
         showWindow(w);
         typeInto(w, 1, 1, 3, QStringLiteral("7"));
-        w.command(kControl)->trigger();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9); // "Протокол контроля" from the grid
 
         QCOMPARE(gr3(dir, 1, 1, 1).toDouble(), 7.0);
         for (const RecordingUserInterface::Message &m : std::as_const(ui.messages))
             QVERIFY2(!m.text.startsWith(QStringLiteral("Невозможно провести проверку")), qPrintable(m.text));
         const int entries = stored(dir, QStringLiteral("SELECT count(*) FROM T_ERROR WHERE ID=1")).toInt();
+        QVERIFY(!ui.messages.isEmpty() || w.protocolPanel()->isVisible()); // the run took place
         QCOMPARE(w.protocolPanel()->isVisible(), entries > 0);
         if (entries == 0) {
             QCOMPARE(ui.messages.size(), 1);
