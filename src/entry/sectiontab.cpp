@@ -295,12 +295,22 @@ void SectionTab::bind(int orgId)
 {
     checkBrowse();
     d->rememberCells();
-    d->addRecords(orgId);
-    const auto [mainFilter, appendixFilter] = d->info.hasAppendix ? appendixFilters(d->info.id) : QPair<QString, QString>();
-    d->model->load(*d->db, orgId, d->formId, mainFilter);
-    if (d->appendixModel)
-        d->appendixModel->load(*d->db, orgId, d->formId, appendixFilter);
-    d->loadProtectedCells();
+    try {
+        d->addRecords(orgId);
+        const auto [mainFilter, appendixFilter] =
+            d->info.hasAppendix ? appendixFilters(d->info.id) : QPair<QString, QString>();
+        d->model->load(*d->db, orgId, d->formId, mainFilter);
+        if (d->appendixModel)
+            d->appendixModel->load(*d->db, orgId, d->formId, appendixFilter);
+        d->loadProtectedCells();
+    } catch (const Error &) {
+        // Rows of the previous binding must not stay open for typing as if
+        // they were this organisation's.
+        d->model->clear();
+        if (d->appendixModel)
+            d->appendixModel->clear();
+        throw;
+    }
     const QVector<GridView *> grids = d->grids();
     for (int g = 0; g < grids.size(); ++g) {
         GridView *grid = grids[g];

@@ -182,6 +182,7 @@ private slots:
     void columnWidthsKeptForTheSession();
     void speedCodeShowsAndTakesCodes();
     void appendixFieldMissingStopsBinding();
+    void failedBindingLeavesNoRows();
     void realMetadataBuildsAndBindsEveryTab();
 };
 
@@ -563,6 +564,16 @@ void TestSectionTab::appendixFieldMissingStopsBinding()
     } catch (const Error &e) {
         QVERIFY2(e.message().contains("GR13"), qPrintable(e.message()));
     }
+}
+
+void TestSectionTab::failedBindingLeavesNoRows()
+{
+    Fixture f;
+    auto tab = f.tab(1);
+    QCOMPARE(tab->grid()->model()->rowCount(), 3);
+    // No such organisation: its rows cannot be added.
+    QVERIFY_THROWS_EXCEPTION(Error, tab->bind(424242));
+    QCOMPARE(tab->grid()->model()->rowCount(), 0);
 }
 
 void TestSectionTab::realMetadataBuildsAndBindsEveryTab()
