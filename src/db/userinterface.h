@@ -20,6 +20,11 @@ public:
     virtual bool question(const QString &caption, const QString &text, MessageIcon icon) = 0;
     // Empty when the user cancels.
     virtual QString chooseFile(const QString &caption, const QString &dir, const QString &filter) = 0;
+    // A file to write, which may not exist yet; empty when the user cancels.
+    virtual QString chooseSaveFile(const QString &caption, const QString &dir, const QString &filter)
+    {
+        return chooseFile(caption, dir, filter);
+    }
     virtual QString chooseFolder(const QString &caption, const QString &dir) = 0;
     // Progress of a long operation; value == maximum ends it. The GUI shows
     // it only when the work takes longer than half a second.
