@@ -12,7 +12,9 @@
 #include "entry/tfrmlistchange.h"
 #include "entry/tfrmlogo.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -27,6 +30,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace zorbis {
 
@@ -108,6 +112,7 @@ TfrmData::TfrmData(const ProgramFolder &folder, UserInterface &ui, QWidget *pare
     setWindowTitle(constants::kMainCaption);
     createCommands();
     createLayout();
+    qApp->installEventFilter(this); // wheel turns anywhere in the window, see scrollProtocol()
 
     // The restored size; the window itself opens maximised.
     resize(1038, 780);
@@ -599,6 +604,28 @@ void TfrmData::showEntry(int orgId, int section, int row, int column)
         m_buildings->focusRow(row);
 }
 
+void TfrmData::scrollProtocol(QObject *receiver, const QWheelEvent *event)
+{
+    // The protocol scrolls along with whatever the wheel turns in this
+    // window, so it can be read while the cursor stays in the grid.
+    if (m_panel->isHidden())
+        return;
+    auto *widget = qobject_cast<QWidget *>(receiver);
+    if (!widget || widget->window() != this)
+        return;
+    auto *preview = m_panel->findChild<QAbstractScrollArea *>();
+    if (!preview || preview == widget || preview->isAncestorOf(widget))
+        return; // the preview scrolls itself
+    // An ignored turn travels on to the parents: it counts once.
+    if (event == m_lastWheel && event->timestamp() == m_lastWheelTime)
+        return;
+    m_lastWheel = event;
+    m_lastWheelTime = event->timestamp();
+    QScrollBar *bar = preview->verticalScrollBar();
+    const int pixels = event->angleDelta().y() * QApplication::wheelScrollLines() * bar->singleStep() / 120;
+    bar->setValue(bar->value() - pixels);
+}
+
 void TfrmData::openDocument(const QString &path)
 {
     // A missing document leaves the screen as it is.
@@ -612,6 +639,8 @@ void TfrmData::showError(const QString &text)
 
 bool TfrmData::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Wheel)
+        scrollProtocol(watched, static_cast<QWheelEvent *>(event));
     if (watched == m_chooserLabel && event->type() == QEvent::MouseButtonPress) {
         m_chooser->setFocus(Qt::MouseFocusReason);
         m_chooser->showPopup();

@@ -12,6 +12,7 @@
 class QLabel;
 class QSplitter;
 class QTabWidget;
+class QWheelEvent;
 class QToolBar;
 
 namespace zorbis {
@@ -99,6 +100,7 @@ private:
     void openDocument(const QString &path);
     void showProtocolPanel(bool visible);
     void showError(const QString &text);
+    void scrollProtocol(QObject *receiver, const QWheelEvent *event);
 
     ProgramFolder m_folder;
     UserInterface &m_ui;
@@ -124,6 +126,8 @@ private:
     QWidget *m_bound = nullptr; // the tab whose rows are loaded
     int m_boundSection = 0;
     int m_boundOrg = 0;
+    const QWheelEvent *m_lastWheel = nullptr;
+    quint64 m_lastWheelTime = 0;
 };
 
 } // namespace zorbis
