@@ -126,12 +126,12 @@ BuildingGrid::BuildingGrid(BuildingModel *model, QWidget *parent) : QTableView(p
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);
-    setWordWrap(true);
+    // One line per building; the long code texts show whole in their hints.
+    setWordWrap(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     // The row indicator: a narrow strip with no numbers.
     verticalHeader()->setVisible(true);
     verticalHeader()->setFixedWidth(12);
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     static const int widths[BuildingModel::ColumnCount] = {132, 47, 100, 100, 100, 100, 150, 150};
     for (int c = 0; c < BuildingModel::ColumnCount; ++c)

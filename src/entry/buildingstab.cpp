@@ -120,7 +120,6 @@ void BuildingsTab::bind(int orgId)
     BuildingGrid *g = grid(activeRow());
     if (m_model->rowCount() > 0)
         g->setCurrentIndex(m_model->index(0, BuildingModel::Gr3));
-    g->resizeRowsToContents();
 }
 
 void BuildingsTab::unbind()

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorbis {
@@ -117,7 +118,9 @@ void TfrmClassifier::createLayout()
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
     m_grid->setPalette(pal);
     m_grid->verticalHeader()->setFixedWidth(12);
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Long names wrap; each row takes the height its name needs at the
+    // column's present width.
+    connect(m_model, &QAbstractItemModel::modelReset, m_grid, &QTableView::resizeRowsToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(ClassifierModel::Name, QHeaderView::Stretch);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->horizontalHeader()->setSortIndicatorShown(true);
@@ -152,6 +155,13 @@ void TfrmClassifier::createLayout()
     connect(findKey, &QShortcut::activated, this, &TfrmClassifier::askFind);
 }
 
+void TfrmClassifier::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The name column has its new width only once the layout has run.
+    QTimer::singleShot(0, m_grid, &QTableView::resizeRowsToContents);
+}
+
 void TfrmClassifier::refresh()
 {
     const int keep = std::max(0, m_grid->currentIndex().row());
@@ -165,7 +175,6 @@ void TfrmClassifier::refresh()
     const QString title = m_row == 2 ? kDormitories : kTeaching;
     setWindowTitle(title);
     m_model->setNameTitle(title);
-    m_grid->resizeRowsToContents();
     // Stay near the building just added, so the next one is a click away.
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(std::min(keep, m_model->rowCount() - 1), ClassifierModel::Name));
@@ -202,7 +211,6 @@ void TfrmClassifier::sortByColumn(int column)
         return;
     const Qt::SortOrder order = m_model->toggleSort(column);
     m_grid->horizontalHeader()->setSortIndicator(column, order);
-    m_grid->resizeRowsToContents();
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, ClassifierModel::Name));
 }

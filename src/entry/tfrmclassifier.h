@@ -46,6 +46,9 @@ public:
 signals:
     void buildingAdded(int dicVal);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void createLayout();
     void askFind();

@@ -63,7 +63,6 @@ QWidget *TfrmInfo::addEditor(QFormLayout *form, const QString &caption, const QS
                              int width)
 {
     auto *lab = new QLabel(caption);
-    lab->setWordWrap(true);
     QWidget *ed = nullptr;
     switch (kind) {
     case EditorKind::Line: {
@@ -103,7 +102,8 @@ QWidget *TfrmInfo::addEditor(QFormLayout *form, const QString &caption, const QS
     }
     }
     ed->setObjectName(field);
-    ed->setMinimumWidth(width);
+    // Short editors keep their width; long ones stretch with the window.
+    ed->setMinimumWidth(std::min(width, 200));
     if (kind != EditorKind::Combo)
         ed->installEventFilter(this);
     m_byField.insert(field, int(m_bindings.size()));
@@ -146,7 +146,7 @@ void TfrmInfo::createLayout()
     strip->setFixedHeight(41);
     auto *stripLayout = new QHBoxLayout(strip);
     m_chooserLabel = new QLabel(QStringLiteral("Выбрать ОO"), strip);
-    m_chooserLabel->setFixedWidth(66);
+    m_chooserLabel->setMinimumWidth(66);
     m_chooserLabel->installEventFilter(this);
     m_chooser = new OrganisationChooser(strip);
     stripLayout->addWidget(m_chooserLabel);
@@ -244,7 +244,7 @@ void TfrmInfo::createLayout()
             line->setValidator(new QRegularExpressionValidator(*l.allowed, line));
     }
     for (const char *shortField : {"INN", "OGRN", "KPP", "OKPO", "OKATO", "Leader_Tel", "Responsible_Tel", "Data"})
-        editor(QString::fromLatin1(shortField))->setMaximumWidth(editor(QString::fromLatin1(shortField))->minimumWidth() + 60);
+        editor(QString::fromLatin1(shortField))->setMaximumWidth(180);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);

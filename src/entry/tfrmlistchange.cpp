@@ -15,6 +15,7 @@ TfrmListChange::TfrmListChange(QWidget *parent) : QDialog(parent)
 
     m_text = new QPlainTextEdit(this);
     m_text->setReadOnly(true);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setPlainText(text());
 
     auto *bottom = new QWidget(this);

@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QStyle>
 #include <QUrl>
 
 namespace zorbis {
@@ -31,9 +30,15 @@ TfrmLogo::TfrmLogo(QWidget *parent) : QDialog(parent)
     picture->setGeometry(4, 4, 190, 100);
     picture->setFrameStyle(QFrame::Panel | QFrame::Raised);
     picture->setAlignment(Qt::AlignCenter);
-    const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
-                                                            : QApplication::windowIcon();
-    picture->setPixmap(icon.pixmap(64, 64));
+    if (QApplication::windowIcon().isNull()) {
+        picture->setText(QStringLiteral("ZORBIS"));
+        QFont big = picture->font();
+        big.setPointSize(20);
+        big.setBold(true);
+        picture->setFont(big);
+    } else {
+        picture->setPixmap(QApplication::windowIcon().pixmap(96, 96));
+    }
 
     auto *title = new QLabel(QStringLiteral("Программное обеспечение ZORBIS (за 2018 г)"), band);
     QFont bold = title->font();
@@ -42,24 +47,26 @@ TfrmLogo::TfrmLogo(QWidget *parent) : QDialog(parent)
     title->setWordWrap(true);
     title->setGeometry(206, 4, 202, 28);
 
-    const auto caption = [band](const QString &text, int top) {
-        auto *l = new QLabel(text, band);
-        l->setGeometry(206, top, 50, 16);
-        return l;
-    };
-    caption(QStringLiteral("Версия:"), 34);
-    caption(QStringLiteral("Сайт:"), 51);
-    caption(QStringLiteral("Эл.почта:"), 68);
+    // The values start where the widest caption ends, whatever the font.
+    const int tops[] = {34, 51, 68};
+    const QString texts[] = {QStringLiteral("Версия:"), QStringLiteral("Сайт:"), QStringLiteral("Эл.почта:")};
+    int valueLeft = 256;
+    for (int i = 0; i < 3; ++i) {
+        auto *l = new QLabel(texts[i], band);
+        l->setGeometry(206, tops[i], l->sizeHint().width(), 16);
+        valueLeft = std::max(valueLeft, 206 + l->width() + 4);
+    }
+    const int valueWidth = 416 - valueLeft - 4;
 
     m_version = new QLabel(versionText(QCoreApplication::applicationVersion()), band);
-    m_version->setGeometry(256, 34, 150, 16);
+    m_version->setGeometry(valueLeft, 34, valueWidth, 16);
 
     QPalette blue = band->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     m_site = new QLabel(support::kWebSite, band);
     m_mail = new QLabel(support::kEmail, band);
-    m_site->setGeometry(256, 51, 155, 16);
-    m_mail->setGeometry(256, 68, 155, 16);
+    m_site->setGeometry(valueLeft, 51, valueWidth, 16);
+    m_mail->setGeometry(valueLeft, 68, valueWidth, 16);
     for (QLabel *link : {m_site, m_mail}) {
         link->setPalette(blue);
         link->setCursor(Qt::PointingHandCursor);
