@@ -185,8 +185,11 @@ void BuildingGrid::keyPressEvent(QKeyEvent *event)
 void BuildingGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint);
-    // Enter in an editor submits; like Tab it then goes on to the next cell.
-    if (hint == QAbstractItemDelegate::SubmitModelCache)
+    // Enter in an editor submits through the delegate; like Tab it then goes
+    // on to the next cell. The view closes editors itself with the same hint
+    // when the user picks a cell in another row, and that cell is where the
+    // user means to be.
+    if (hint == QAbstractItemDelegate::SubmitModelCache && sender() == itemDelegate())
         moveToNextCell();
 }
 

@@ -348,6 +348,36 @@ private slots:
         QCOMPARE(f.stored(1, 1, 9001, QStringLiteral("GR7")).toInt(), 2015);
     }
 
+    void enterGoesOnButPickingAnotherRowStaysThere()
+    {
+        Fixture f;
+        f.addBuilding(1, 1, 9002);
+        BuildingsTab tab(*f.db, kForm, f.ui);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        tab.bind(1);
+        BuildingGrid *grid = tab.grid(1);
+
+        auto *line = qobject_cast<QLineEdit *>(startEditing(grid, 0, BuildingModel::Gr6));
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClicks(line, QStringLiteral("1991"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QTRY_VERIFY(!grid->isEditing());
+        QCOMPARE(grid->currentIndex(), grid->model()->index(0, BuildingModel::Gr7));
+
+        line = qobject_cast<QLineEdit *>(startEditing(grid, 0, BuildingModel::Gr7));
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClicks(line, QStringLiteral("2010"));
+        const QModelIndex picked = grid->model()->index(1, BuildingModel::Gr4);
+        grid->setCurrentIndex(picked);
+
+        QCOMPARE(grid->currentIndex(), picked);
+        QCOMPARE(f.stored(1, 1, 9001, QStringLiteral("GR6")).toInt(), 1991);
+        QCOMPARE(f.stored(1, 1, 9001, QStringLiteral("GR7")).toInt(), 2010);
+    }
+
     void bindShowsTheChosenOrganisationsBuildings()
     {
         Fixture f;
