@@ -89,7 +89,7 @@ ProtocolReport ProtocolReport::read(const Database &db, const QString &templateP
         const int id = rs.valueAt(i, QStringLiteral("ID")).toInt();
         const int sectionId = rs.valueAt(i, QStringLiteral("Section_ID")).toInt();
         const int strk = rs.valueAt(i, QStringLiteral("strk")).toInt();
-        const QString name = rs.valueAt(i, QStringLiteral("err_name")).toString();
+        const QString ruleName = rs.valueAt(i, QStringLiteral("err_name")).toString();
         flat.append(row);
 
         if (organisation.value(QStringLiteral("ID")).toInt() != id || i == 0) {
@@ -101,15 +101,20 @@ ProtocolReport ProtocolReport::read(const Database &db, const QString &templateP
         }
         if (section.isEmpty() || section.value(QStringLiteral("Section_ID")).toInt() != sectionId) {
             closeSection();
+            // The requisites have no section number to put before their name.
+            const QString name = row.value(QStringLiteral("Section_name")).toString();
+            const QString heading =
+                sectionId == 0 ? name : (row.value(QStringLiteral("Section")).toString() + QLatin1Char(' ') + name);
             section = {{QStringLiteral("Section"), row.value(QStringLiteral("Section"))},
-                       {QStringLiteral("Section_name"), row.value(QStringLiteral("Section_name"))},
-                       {QStringLiteral("Section_ID"), row.value(QStringLiteral("Section_ID"))}};
+                       {QStringLiteral("Section_name"), name},
+                       {QStringLiteral("Section_ID"), row.value(QStringLiteral("Section_ID"))},
+                       {QStringLiteral("heading"), heading.trimmed()}};
         }
         ReportValues::Row entry = row;
         entry.insert(QStringLiteral("anchor"), entryAnchor(out.m_locations.size()));
         entry.insert(QStringLiteral("strk_text"), strk == 0 ? QString() : QString::number(strk));
         entries.append(entry);
-        out.m_locations.append({id, sectionId, strk, columnNamedIn(name)});
+        out.m_locations.append({id, sectionId, strk, columnNamedIn(ruleName)});
     }
     closeOrganisation();
 

@@ -27,7 +27,8 @@ struct ProtocolLocation
 //                  Form_ID, INSTITUTION, Section, Section_name, strk,
 //                  err_name, err_value, Section_ID), in the order written;
 //   organisations  ID, PARENT_ID, INSTITUTION and sections: Section,
-//                  Section_name, Section_ID and entries: the fields above
+//                  Section_name, Section_ID, heading (number and name) and
+//                  entries: the fields above
 //                  plus anchor and strk_text (empty for row 0);
 //   Printed        the date and time of the report.
 // An entry's anchor names it in the document (see entryAnchor); the entry's

@@ -24,6 +24,10 @@ namespace {
 // Head organisation 1 with requisite and section findings, branch 2 with one.
 void fillProtocol(Database &db)
 {
+    db.exec(QStringLiteral("INSERT OR REPLACE INTO T_SECTION (ID_FORM, ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, InRep) "
+                           "VALUES (227, 1, 2, \"1.1\", \"Площадь зданий\", 1)"));
+    db.exec(QStringLiteral("INSERT OR REPLACE INTO T_SECTION (ID_FORM, ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, InRep) "
+                           "VALUES (227, 4, 2, \"1.4\", \"Средства ИКТ\", 1)"));
     db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, \"Университет\")"));
     db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (2, 1, \"Филиал в Туле\")"));
     TableProtocol out(db);
@@ -106,7 +110,8 @@ private slots:
         QVERIFY(panel.hasReport());
         const QStringList lines = shownText(panel).split(QLatin1Char('\n'));
         QVERIFY2(lines.contains(QStringLiteral("Университет (код 1)")), qPrintable(lines.join('\n')));
-        QVERIFY(lines.contains(QStringLiteral("Реквизиты Реквизиты организации")));
+        QVERIFY(lines.contains(QStringLiteral("Реквизиты организации")));
+        QVERIFY(lines.contains(QStringLiteral("1.1 Площадь зданий")));
         QVERIFY(lines.contains(
             QStringLiteral("Реквизиты\t1\tКод ИНН\tНе заполнено поле ИНН в реквизитах организации")));
         QVERIFY2(lines.contains(QStringLiteral("1.1\t3\tГрафа 3 строка 03 >=  Графа 4 строка 03\t1,0 >= 5,0")),
@@ -129,6 +134,7 @@ private slots:
         QVERIFY(head >= 0);
         QVERIFY(branch > head);
         // Stored texts are shown as they are, not read as markup.
+        QVERIFY(text.contains(QStringLiteral("1.4 Средства ИКТ")));
         QVERIFY(text.contains(QStringLiteral("Строка 02 заполнена неверно\t<7> & 8")));
     }
 
