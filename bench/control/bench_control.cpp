@@ -35,6 +35,8 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
+const int kFirstId = 500000;
+
 void require(QSqlQuery &q, bool ok)
 {
     if (!ok)
@@ -86,11 +88,10 @@ void fill(Database &db, int organisations)
     require(data, data.prepare(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, "
                                               "GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) "
                                               "VALUES (?, 227, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
-    const int firstId = 500000;
     for (int i = 0; i < organisations; ++i) {
-        const int id = firstId + i;
+        const int id = kFirstId + i;
         org.addBindValue(id);
-        org.addBindValue(i < 50 ? id : firstId + i % 50); // 50 heads, the rest their branches
+        org.addBindValue(i < 50 ? id : kFirstId + i % 50); // 50 heads, the rest their branches
         org.addBindValue(QStringLiteral("Организация %1").arg(id));
         org.addBindValue(code(rnd, QStringLiteral("1234567894"), 10));
         org.addBindValue(code(rnd, QStringLiteral("123456789"), 9));
@@ -167,7 +168,9 @@ int main(int argc, char **argv)
             TableProtocol table(db);
             TimedSink protocol(table);
             const RecordSet orgs = db.selectNative(
-                QStringLiteral("SELECT ID, PARENT_ID FROM T_INSTITUTION WHERE ID >= 500000 ORDER BY ID"), {});
+                QStringLiteral("SELECT ID FROM T_INSTITUTION WHERE ID >= ? ORDER BY ID"), {kFirstId});
+            // The chosen organisation is the first head, as when its user makes the output file.
+            const int chosenParentId = kFirstId;
             QElapsedTimer phase;
             for (int i = 0; i < orgs.count(); ++i) {
                 const int id = orgs.valueAt(i, 0).toInt();
@@ -180,7 +183,7 @@ int main(int argc, char **argv)
                 phase.start();
                 const QString idText = QString::number(id);
                 for (int section = constants::kFirstSection; section <= constants::kLastSection; ++section)
-                    Proverka(data, idText, constants::kFormId, section, orgs.valueAt(i, 1).toInt(), protocol);
+                    Proverka(data, idText, constants::kFormId, section, chosenParentId, protocol);
                 rules += phase.nsecsElapsed();
             }
             rules -= protocol.writing;
