@@ -5,6 +5,7 @@
 #include "entry/gridheader.h"
 #include "entry/sectionmodel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -62,6 +63,19 @@ GridView::GridView(UserInterface &ui, QWidget *parent) : QTableView(parent), m_u
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     setCornerButtonEnabled(false);
+
+    // The block commands, also for those who reach for the mouse. The keys
+    // are handled in keyPressEvent, so the actions carry them only as text.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto addCommand = [this](const QString &text, const QString &keys, void (GridView::*slot)()) {
+        auto *action = new QAction(text + QLatin1Char('\t') + keys, this);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    addCommand(QStringLiteral("Копировать"), QStringLiteral("Ctrl+C"), &GridView::copySelection);
+    addCommand(QStringLiteral("Вставить"), QStringLiteral("Ctrl+V"), &GridView::pasteClipboard);
+    addCommand(QStringLiteral("Очистить"), QStringLiteral("Delete"), &GridView::clearSelectedCells);
+    addCommand(QStringLiteral("Отменить"), QStringLiteral("Ctrl+Z"), &GridView::undoLastChange);
 }
 
 QString GridView::sessionKey() const

@@ -173,6 +173,7 @@ private slots:
     void typing();
     void clearingCellStoresZero();
     void protectedCellsKeepTheirValues();
+    void copyGivesTheBlockAsShown();
     void paste_data();
     void paste();
     void pasteIntoEditorPassesKeyFilter();
@@ -384,6 +385,22 @@ void TestSectionTab::protectedCellsKeepTheirValues()
     QCOMPARE(image.pixelColor(crossed.topLeft() + QPoint(3, 3)).rgb(), grid->palette().color(QPalette::Midlight).rgb());
     QCOMPARE(image.pixelColor(locked.topLeft() + QPoint(3, 3)).rgb(), QColor(192, 220, 192).rgb());
     QCOMPARE(cell(grid, 1, "GR5").data().toString(), QStringLiteral("8"));
+}
+
+void TestSectionTab::copyGivesTheBlockAsShown()
+{
+    Fixture f;
+    f.tab(1);
+    f.set(1, 2, "GR3", 1.5);
+    f.set(1, 2, "GR4", 2);
+    f.set(1, 3, "GR5", 0.25);
+    auto tab = f.tab(1);
+    GridView *grid = gridOf(tab.get(), false);
+    select(grid, cell(grid, 2, "GR3"));
+    grid->selectionModel()->select(QItemSelection(cell(grid, 2, "GR3"), cell(grid, 3, "GR5")),
+                                   QItemSelectionModel::ClearAndSelect);
+    pressKey(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1,5\t2\t0\n0,0\t0\t0,25"));
 }
 
 void TestSectionTab::paste_data()
