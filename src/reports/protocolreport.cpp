@@ -120,9 +120,10 @@ ProtocolReport ProtocolReport::read(const Database &db, const QString &templateP
 
     ReportValues &values = report.values();
     values.setDataSet(QStringLiteral("T_Control"), flat);
-    values.setDataSet(QStringLiteral("organisations"), {});
+    QVector<ReportValues::Row> organisationRows;
     for (const QVariant &o : organisations)
-        values.appendRow(QStringLiteral("organisations"), o.toMap());
+        organisationRows.append(o.toMap());
+    values.setDataSet(QStringLiteral("organisations"), organisationRows);
     values.setVariable(QStringLiteral("Printed"), numtext::dateTime(QDateTime::currentDateTime()));
     out.m_report = std::move(report);
     return out;

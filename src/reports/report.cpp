@@ -59,6 +59,19 @@ void ReportValues::setDataSet(const QString &name, QVector<Row> rows)
     m_dataSets.insert(name, std::move(rows));
 }
 
+void ReportValues::setDataSet(const QString &name, const RecordSet &records)
+{
+    QVector<Row> rows;
+    rows.reserve(records.count());
+    for (int i = 0; i < records.count(); ++i) {
+        Row row;
+        for (int c = 0; c < records.fields().size(); ++c)
+            row.insert(records.fields().at(c), records.valueAt(i, c));
+        rows.append(row);
+    }
+    setDataSet(name, std::move(rows));
+}
+
 void ReportValues::appendRow(const QString &dataSet, const Row &row)
 {
     m_dataSets[dataSet].append(row);

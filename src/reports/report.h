@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/recordset.h"
+
 #include <QHash>
 #include <QImage>
 #include <QString>
@@ -32,6 +34,8 @@ public:
     const QVariantMap &variables() const { return m_variables; }
 
     void setDataSet(const QString &name, QVector<Row> rows);
+    // The visible rows of a record set, by its field names (a saved query's rows, say).
+    void setDataSet(const QString &name, const RecordSet &records);
     void appendRow(const QString &dataSet, const Row &row);
     QVector<Row> dataSet(const QString &name) const { return m_dataSets.value(name); }
     QStringList dataSetNames() const { return m_dataSets.keys(); }

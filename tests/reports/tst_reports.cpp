@@ -27,7 +27,10 @@ void fillValues(ReportValues &v)
                   {{"name", QStringLiteral("Вторая")},
                    {"value", 3.0},
                    {"children", QVariantList{QVariantMap{{"code", "a"}}, QVariantMap{{"code", "b"}}}}}});
-    v.setDataSet(QStringLiteral("empty"), {});
+    v.setDataSet(QStringLiteral("empty"), QVector<ReportValues::Row>());
+    v.setDataSet(QStringLiteral("records"),
+                 RecordSet({QStringLiteral("NAME"), QStringLiteral("GR3"), QStringLiteral("ID"), QStringLiteral("NOTE")},
+                           {{QStringLiteral("Корпус"), 12.5, 7, QVariant()}, {QStringLiteral("Общежитие"), 2.0, 8, 1}}));
 }
 
 const QString kTableTemplate = QStringLiteral(
@@ -70,6 +73,8 @@ private slots:
         QTest::newRow("empty data set") << "{{#empty}}x{{/empty}}{{^empty}}нет{{/empty}}" << "нет";
         QTest::newRow("flag") << "{{#Flag}}да{{/Flag}}{{^Flag}}нет{{/Flag}}" << "да";
         QTest::newRow("unknown name") << "[{{Nothing}}]" << "[]";
+        QTest::newRow("record set rows") << "{{#records}}{{ID}} {{NAME}} {{GR3}} [{{NOTE}}];{{/records}}"
+                                         << "7 Корпус 12,5 [];8 Общежитие 2 [1];";
     }
     void fill()
     {
