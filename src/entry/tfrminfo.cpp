@@ -411,9 +411,22 @@ void TfrmInfo::store(const Binding &b)
     case EditorKind::Line:
         v = static_cast<QLineEdit *>(b.editor)->text();
         break;
-    case EditorKind::Text:
-        v = static_cast<QPlainTextEdit *>(b.editor)->toPlainText();
+    case EditorKind::Text: {
+        auto *text = static_cast<QPlainTextEdit *>(b.editor);
+        QString plain = text->toPlainText();
+        // Enter is refused, and pasted line breaks become blanks: the
+        // address is one line wherever it is printed.
+        static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+        if (plain.contains(breaks)) {
+            plain.replace(breaks, QStringLiteral(" "));
+            m_loading = true;
+            text->setPlainText(plain);
+            text->moveCursor(QTextCursor::End);
+            m_loading = false;
+        }
+        v = plain;
         break;
+    }
     case EditorKind::Combo:
         v = static_cast<QComboBox *>(b.editor)->currentData();
         break;

@@ -206,6 +206,11 @@ private slots:
         leave(post);
         QCOMPARE(post->toPlainText(), QStringLiteral("г. Тула, ул. Мира"));
         QCOMPARE(f.stored(7, QStringLiteral("POST")).toString(), QStringLiteral("г. Тула, ул. Мира"));
+
+        post->selectAll();
+        post->insertPlainText(QStringLiteral("г. Тула,\nул. Мира, 5"));
+        leave(post);
+        QCOMPARE(f.stored(7, QStringLiteral("POST")).toString(), QStringLiteral("г. Тула, ул. Мира, 5"));
     }
 
     void emptyNameIsRefusedAndRestored_data()
