@@ -69,6 +69,11 @@ QString GuiUserInterface::chooseFile(const QString &caption, const QString &dir,
     return QFileDialog::getOpenFileName(dialogParent(), caption, dir, filter);
 }
 
+QString GuiUserInterface::chooseSaveFile(const QString &caption, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(dialogParent(), caption, dir, filter);
+}
+
 QString GuiUserInterface::chooseFolder(const QString &caption, const QString &dir)
 {
     return QFileDialog::getExistingDirectory(dialogParent(), caption, dir);

@@ -20,6 +20,7 @@ public:
     void message(const QString &caption, const QString &text, MessageIcon icon) override;
     bool question(const QString &caption, const QString &text, MessageIcon icon) override;
     QString chooseFile(const QString &caption, const QString &dir, const QString &filter) override;
+    QString chooseSaveFile(const QString &caption, const QString &dir, const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &dir) override;
     void progress(const QString &text, int value, int maximum) override;
     void beep() override;

@@ -616,11 +616,11 @@ void TfrmData::scrollProtocol(QObject *receiver, const QWheelEvent *event)
     auto *preview = m_panel->findChild<QAbstractScrollArea *>();
     if (!preview || preview == widget || preview->isAncestorOf(widget))
         return; // the preview scrolls itself
-    // An ignored turn travels on to the parents: it counts once.
-    if (event == m_lastWheel && event->timestamp() == m_lastWheelTime)
+    // An ignored turn travels on to the parents as a copy: it counts once.
+    const WheelTurn turn{event->timestamp(), event->angleDelta(), event->globalPosition()};
+    if (turn == m_lastWheel)
         return;
-    m_lastWheel = event;
-    m_lastWheelTime = event->timestamp();
+    m_lastWheel = turn;
     QScrollBar *bar = preview->verticalScrollBar();
     const int pixels = event->angleDelta().y() * QApplication::wheelScrollLines() * bar->singleStep() / 120;
     bar->setValue(bar->value() - pixels);

@@ -126,8 +126,14 @@ private:
     QWidget *m_bound = nullptr; // the tab whose rows are loaded
     int m_boundSection = 0;
     int m_boundOrg = 0;
-    const QWheelEvent *m_lastWheel = nullptr;
-    quint64 m_lastWheelTime = 0;
+    struct WheelTurn
+    {
+        quint64 timestamp = 0;
+        QPoint delta;
+        QPointF position;
+        bool operator==(const WheelTurn &) const = default;
+    };
+    WheelTurn m_lastWheel;
 };
 
 } // namespace zorbis

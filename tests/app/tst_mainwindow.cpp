@@ -12,13 +12,16 @@
 #include "testfolder.h"
 
 #include <QAction>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -500,6 +503,44 @@ private slots:
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages[0].caption, QStringLiteral("Сообщение"));
         QCOMPARE(ui.messages[0].text, QStringLiteral("Ошибки в протоколе контроля отсутствуют."));
+    }
+
+    void wheelAlsoScrollsTheProtocol()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        copyProtocolTemplate(dir);
+        {
+            Database db(dir.folder().database());
+            for (int i = 1; i <= 80; ++i)
+                db.exec(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) "
+                                       "VALUES (1, 227, 1, :S, 'Строка', '1')"),
+                        {{QStringLiteral("S"), i}});
+        }
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        showWindow(w);
+        w.Report_Err();
+        QVERIFY(w.protocolPanel()->isVisible());
+        auto *preview = w.protocolPanel()->findChild<QAbstractScrollArea *>();
+        QVERIFY(preview);
+        QScrollBar *bar = preview->verticalScrollBar();
+        bar->setValue(0);
+        QVERIFY(bar->maximum() > 0);
+
+        // A label ignores the turn, which then travels on through its parents.
+        QWidget *label = w.findChild<QLabel *>(QStringLiteral("lblInst"));
+        const QPointF at(label->rect().center());
+        QWheelEvent turn(at, label->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        turn.setTimestamp(1000);
+        QApplication::sendEvent(label, &turn);
+        QCOMPARE(bar->value(), qMin(bar->maximum(), QApplication::wheelScrollLines() * bar->singleStep()));
+        QWheelEvent back(at, label->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        back.setTimestamp(1100);
+        QApplication::sendEvent(label, &back);
+        QCOMPARE(bar->value(), 0); // one turn, one step, however far it travelled
     }
 
     void protocolEntryLeadsToItsCell_data()
