@@ -144,6 +144,8 @@ void GridView::setupFrozen()
             m_frozen->setColumnWidth(c, columnWidth(c));
     }
     viewport()->stackUnder(m_frozen);
+    // A click on a frozen cell still leaves the keys with the grid.
+    m_frozen->viewport()->installEventFilter(this);
 
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (logical < m_frozenCount && columnWidth(logical) != size)
@@ -176,6 +178,13 @@ void GridView::updateFrozenGeometry()
     m_frozen->setGeometry(left, frameWidth(), frozenWidth(), viewport()->height() + horizontalHeader()->height());
 }
 
+bool GridView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_frozen && watched == m_frozen->viewport() && event->type() == QEvent::MouseButtonPress)
+        setFocus(Qt::MouseFocusReason);
+    return QTableView::eventFilter(watched, event);
+}
+
 void GridView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
@@ -203,6 +212,11 @@ void GridView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
     if (!m_frozen || index.column() >= m_frozenCount) {
         QTableView::scrollTo(index, hint);
+        // The base class counts a cell at the left edge as visible even
+        // when the frozen columns cover it.
+        const int hidden = frozenWidth() - visualRect(index).left();
+        if (m_frozen && index.isValid() && hidden > 0)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
         return;
     }
     // A frozen cell never needs a sideways scroll; only bring its row in.

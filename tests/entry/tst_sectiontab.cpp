@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QtTest>
@@ -169,6 +170,7 @@ class TestSectionTab : public QObject
 private slots:
     void buildsTitlesGridsAndRows();
     void anotherOrganisationInTheSameTab();
+    void frozenColumnsNeverCoverTheCurrentCell();
     void typing_data();
     void typing();
     void clearingCellStoresZero();
@@ -246,6 +248,22 @@ void TestSectionTab::anotherOrganisationInTheSameTab()
     tab->bind(kOrg);
     QCOMPARE(cell(grid, 2, "GR3").data().toString(), QStringLiteral("4,0"));
     QCOMPARE(cell(grid, 2, "GR4").data().toString(), QStringLiteral("0"));
+}
+
+void TestSectionTab::frozenColumnsNeverCoverTheCurrentCell()
+{
+    Fixture f;
+    auto tab = f.tab(1);
+    tab->resize(420, 400);
+    GridView *grid = gridOf(tab.get(), false);
+    QTRY_VERIFY(grid->horizontalScrollBar()->maximum() > 0);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    // As a double click on a protocol entry does it.
+    QVERIFY(tab->focusCell(2, 3));
+    QCOMPARE(grid->currentIndex(), cell(grid, 2, "GR3"));
+    QVERIFY(grid->visualRect(grid->currentIndex()).left() >= 245);
+    QVERIFY(grid->frozenView()->isVisible());
+    QCOMPARE(grid->frozenView()->width(), 245);
 }
 
 void TestSectionTab::typing_data()
