@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -138,11 +139,26 @@ private slots:
                  QStringLiteral("Протокол <1> & 2\r\nПервая\t12,5\r\nВторая\t3\r\nИтого: 1234,5\r\n"));
     }
 
+    // The PDF export and a print on the printer the print dialog hands over.
+    void pdfExport_data()
+    {
+        QTest::addColumn<bool>("viaPrinter");
+        QTest::newRow("export") << false;
+        QTest::newRow("printer") << true;
+    }
     void pdfExport()
     {
+        QFETCH(bool, viaPrinter);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("protocol.pdf"));
-        exportPdf(*tableDocument(), path);
+        if (viaPrinter) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            printDocument(*tableDocument(), printer);
+        } else {
+            exportPdf(*tableDocument(), path);
+        }
         const QByteArray pdf = readAll(path);
         QVERIFY(pdf.startsWith("%PDF-"));
         QVERIFY(pdf.trimmed().endsWith("%%EOF"));
