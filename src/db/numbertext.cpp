@@ -23,7 +23,9 @@ QString stripTrailingZeros(QString digits)
 QString withComma(QString text)
 {
     text.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (text == QLatin1String("-0") || QRegularExpression(QStringLiteral("^-0(,0+)?$")).match(text).hasMatch())
+    // Compiled once: every number of a file, hash or protocol passes here.
+    static const QRegularExpression negativeZero(QStringLiteral("^-0(,0+)?$"));
+    if (text == QLatin1String("-0") || negativeZero.match(text).hasMatch())
         text.remove(0, 1);
     return text;
 }
