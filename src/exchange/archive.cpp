@@ -141,8 +141,15 @@ void ZipArchive::writeTo(const QString &target, const QStringList &stored) const
             zip_error_fini(&error);
             throw Error(message);
         }
-        const zip_int64_t index =
-            zip_file_add(za.get(), p.name.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        // An entry replaced in place keeps its old compression method, and
+        // libzip then drops the level set below; a new entry takes it.
+        const QByteArray utf8 = p.name.toUtf8();
+        const zip_int64_t existing = zip_name_locate(za.get(), utf8.constData(), 0);
+        if (existing >= 0 && zip_delete(za.get(), zip_uint64_t(existing)) != 0) {
+            zip_source_free(src);
+            throw Error(archiveMessage(za.get()));
+        }
+        const zip_int64_t index = zip_file_add(za.get(), utf8.constData(), src, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(src);
             throw Error(archiveMessage(za.get()));

@@ -36,7 +36,8 @@ public:
     // An entry's whole content; the password for an encrypted entry.
     QByteArray read(const QString &name, const QString &password = QString()) const;
 
-    // Records an entry to add, or to replace the entry of that name. With a
+    // Records an entry to add, or to replace the entry of that name (the
+    // new one then comes after the entries kept). With a
     // password it is encrypted with the traditional PKWARE method. Deflated,
     // or stored when deflating does not make it smaller.
     void put(const QString &name, const QByteArray &content, const QString &password = QString());

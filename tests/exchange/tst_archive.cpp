@@ -153,16 +153,14 @@ private slots:
             archive.commit();
         }
         ZipArchive archive(path);
-        archive.put(QStringLiteral("out.xml"), "second", kPassword);
+        archive.put(QStringLiteral("out.xml"), xmlText() + "second", kPassword);
         archive.commit();
 
-        QCOMPARE(archive.entries(),
-                 (QStringList{QStringLiteral("readme.txt"), QStringLiteral("out.xml"), QStringLiteral("other.xml")}));
-        const QStringList listed = inspect(path, kPassword);
-        QCOMPARE(listed.size(), 3);
-        QVERIFY(listed[0].endsWith(md5("kept as it was")));
-        QVERIFY(listed[1].endsWith(md5("second")));
-        QVERIFY(listed[2].endsWith(md5(xmlText())));
+        // The replaced entry is deflated at the normal level like a new one.
+        QCOMPARE(inspect(path, kPassword),
+                 (QStringList{QStringLiteral("readme.txt 0 0 %1").arg(md5("kept as it was")),
+                              QStringLiteral("other.xml 8 1 %1").arg(md5(xmlText())),
+                              QStringLiteral("out.xml 8 1 %1").arg(md5(xmlText() + "second"))}));
     }
 
     // The new archive cannot be written to its end (the file size limit
