@@ -42,10 +42,13 @@ public:
 
     // The tab reload for this section: completes the organisation's rows,
     // reads them, applies the number formats and the protected cells.
+    // Throws Error (a column naming a field the rows lack, a database
+    // failure); the tab then holds no rows.
     void bind(int orgId);
     // Detaches the grids from their rows (another tab became active).
     void unbind();
-    // Posts pending edits of both grids (CheckBrowse).
+    // Posts pending edits of both grids (CheckBrowse). Every value leaves
+    // its cell editor straight for T_DATA, so only an open editor is pending.
     void checkBrowse();
     // Selects the cell of row (ID_ROW) and form column (3..13) in whichever
     // grid shows that row, and gives it the focus; false if there is none.
