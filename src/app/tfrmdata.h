@@ -12,13 +12,13 @@
 class QLabel;
 class QSplitter;
 class QTabWidget;
-class QWheelEvent;
 class QToolBar;
+class QWheelEvent;
 
 namespace zorbis {
 
-class OrganisationChooser;
 class BuildingsTab;
+class OrganisationChooser;
 class ProtocolPanel;
 class TfrmInfo;
 
@@ -126,6 +126,7 @@ private:
     QWidget *m_bound = nullptr; // the tab whose rows are loaded
     int m_boundSection = 0;
     int m_boundOrg = 0;
+    // The last wheel turn passed on to the protocol.
     struct WheelTurn
     {
         quint64 timestamp = 0;
