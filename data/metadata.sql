@@ -258,7 +258,7 @@ INSERT INTO T_FORM_ROW (ID_FORM, ID_SECTION, ID_ROW_NUM, ID_ROW_NUM_Display, NAM
 -- Columns: 1 and 2 are the row name and number, then one column per value field.
 -- 1.1
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 1, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 1, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 1, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 1, 3, 2, 'Площадь, тыс. кв. м|всего|3', 100, 'GR3', '3', '0.0', '0.0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 1, 4, 2, 'Площадь, тыс. кв. м|из неё охваченная локальной вычислительной сетью|4', 120, 'GR4', '3', '0.0', '0.0');
 
@@ -274,7 +274,7 @@ INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, W
 
 -- 1.3: column 3 keeps two decimals for the money rows 13 to 15; the counts above them take whole numbers
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 3, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 3, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 3, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 3, 3, 2, 'Персональные компьютеры|всего|3', 90, 'GR3', '3', '0.00', '0.00');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 3, 4, 2, 'Персональные компьютеры|из них|подключённые к локальной вычислительной сети|4', 100, 'GR4', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 3, 5, 2, 'Персональные компьютеры|из них|имеющие доступ к сети Интернет|5', 100, 'GR5', '3', '0', '0');
@@ -288,7 +288,7 @@ INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, W
 
 -- 1.4
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 4, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 4, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 4, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 4, 3, 2, 'Введено в эксплуатацию, единиц|программные продукты (лицензии)|3', 100, 'GR3', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 4, 4, 2, 'Введено в эксплуатацию, единиц|средства связи (абонентские устройства)|4', 100, 'GR4', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 4, 5, 2, 'Введено в эксплуатацию, единиц|персональные компьютеры|5', 100, 'GR5', '3', '0', '0');
@@ -298,36 +298,36 @@ INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, W
 
 -- 1.5
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 5, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 5, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 5, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 5, 3, 2, 'Всего|3', 100, 'GR3', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 5, 4, 2, 'из них используемые с применением дистанционных образовательных технологий|4', 120, 'GR4', '3', '0', '0');
 
 -- 2.1
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 6, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 6, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 6, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 6, 3, 2, 'Количество|всего|3', 100, 'GR3', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 6, 4, 2, 'Количество|из них|в составе локальной вычислительной сети|4', 100, 'GR4', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 6, 5, 2, 'Количество|из них|из гр. 4 - с широкополосным доступом к сети Интернет|5', 120, 'GR5', '3', '0', '0');
 
 -- 2.2
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 7, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 7, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 7, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 7, 3, 2, 'Наличие (да - 1, нет - 2)|3', 100, 'GR3', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 7, 4, 2, 'Интеграция с государственными информационными системами (да - 1, нет - 2)|4', 120, 'GR4', '3', '0', '0');
 
 -- 2.3: the speed code column is wide enough for the texts of its code list
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 8, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 8, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 8, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 8, 3, 2, 'Код скорости доступа|3', 300, 'GR3', '3', '0', '0');
 
 -- 2.4
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 9, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 9, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 9, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 9, 3, 2, 'Наличие на официальном сайте (да - 1, нет - 2)|3', 120, 'GR3', '3', '0', '0');
 
 -- 2.5
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 10, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 10, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 10, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 10, 3, 2, 'Наличие (да - 1, нет - 2)|версии для слабовидящих|3', 100, 'GR3', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 10, 4, 2, 'Наличие (да - 1, нет - 2)|мобильной версии|4', 100, 'GR4', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 10, 5, 2, 'Наличие (да - 1, нет - 2)|версии на иностранном языке|5', 100, 'GR5', '3', '0', '0');
@@ -336,7 +336,7 @@ INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, W
 
 -- 2.6
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 11, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 11, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 11, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 11, 3, 2, 'Численность обучающихся|всего|3', 100, 'GR3', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 11, 4, 2, 'Численность обучающихся|из них|по очной форме обучения|4', 100, 'GR4', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 11, 5, 2, 'Численность обучающихся|из них|инвалиды и лица с ограниченными возможностями здоровья|5', 120, 'GR5', '3', '0', '0');
@@ -345,12 +345,12 @@ INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, W
 
 -- 2.7
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 12, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 12, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 12, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 12, 3, 2, 'Значение показателя|3', 120, 'GR3', '3', '0', '0');
 
 -- 3.1
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 13, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 13, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 13, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 13, 3, 2, 'Затраты на ИКТ|всего|3', 100, 'GR3', '3', '0.0', '0.0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 13, 4, 2, 'Затраты на ИКТ|в том числе|на приобретение средств ИКТ и оплату услуг|всего|4', 100, 'GR4', '3', '0.0', '0.0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 13, 5, 2, 'Затраты на ИКТ|в том числе|на приобретение средств ИКТ и оплату услуг|из них|вычислительной техники|5', 100, 'GR5', '3', '0.0', '0.0');
@@ -365,14 +365,14 @@ INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, W
 
 -- 3.2
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 14, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 14, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 14, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 14, 3, 2, 'Численность работников|всего|3', 100, 'GR3', '3', '0.0', '0.0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 14, 4, 2, 'Численность работников|из них использующие персональные компьютеры|4', 110, 'GR4', '3', '0.0', '0.0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 14, 5, 2, 'Численность работников|из них (из гр. 4) использующие сеть Интернет|5', 110, 'GR5', '3', '0.0', '0.0');
 
 -- 3.3
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 15, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 15, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 15, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 15, 3, 2, 'Количество, единиц|приобретено|3', 90, 'GR3', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 15, 4, 2, 'Количество, единиц|получено в пользование (аренда, лицензии)|4', 100, 'GR4', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 15, 5, 2, 'Стоимость приобретённого|всего|5', 100, 'GR5', '3', '0.0', '0.0');
@@ -387,7 +387,7 @@ INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, W
 
 -- 3.4.1
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 16, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 16, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 16, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 16, 3, 2, 'Объём обучения, человеко-часов|всего|3', 90, 'GR3', '3', '0.0', '0.0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 16, 4, 2, 'Объём обучения, человеко-часов|из них с применением дистанционных образовательных технологий|4', 110, 'GR4', '3', '0.0', '0.0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 16, 5, 2, 'в том числе по программам|повышения квалификации до 36 часов|всего|5', 90, 'GR5', '3', '0.0', '0.0');
@@ -401,7 +401,7 @@ INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, W
 
 -- 3.4.2
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 17, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 17, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 17, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 17, 3, 2, 'Численность обученных, человек|всего|3', 90, 'GR3', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 17, 4, 2, 'Численность обученных, человек|из них с применением дистанционных образовательных технологий|4', 110, 'GR4', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 17, 5, 2, 'в том числе по программам|повышения квалификации до 36 часов|всего|5', 90, 'GR5', '3', '0', '0');
@@ -415,7 +415,7 @@ INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, W
 
 -- 3.5
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 18, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 18, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 18, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 18, 3, 2, 'Количество, единиц|всего|3', 90, 'GR3', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 18, 4, 2, 'Количество, единиц|из них отечественного производства|4', 100, 'GR4', '3', '0', '0');
 INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 18, 5, 2, 'Количество, единиц|из них за счёт бюджетных средств|5', 100, 'GR5', '3', '0', '0');
@@ -424,17 +424,17 @@ INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, W
 -- Appendix grids hold GR3 to GR12 at most.
 -- 1.3
 INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 3, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 3, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 3, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 3, 3, 2, 'Значение показателя|3', 120, 'GR3', '3', '0', '0');
 
 -- 3.1
 INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 13, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 13, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 13, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 13, 3, 2, 'Затраты, тыс. руб.|3', 120, 'GR3', '3', '0.0', '0.0');
 
 -- 3.2
 INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 14, 1, 1, 'Наименование показателей|1', 300, 'ID_ROW_NAME', '1', NULL, NULL);
-INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 14, 2, 1, '№ строки|2', 45, 'ID_ROW', '2', NULL, NULL);
+INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 14, 2, 1, '№ строки|2', 56, 'ID_ROW', '2', NULL, NULL);
 INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field, Alignment, FieldDisplayFormat, FieldEditFormat) VALUES (227, 14, 3, 2, 'Значение показателя|3', 120, 'GR3', '3', '0', '0');
 
 -- 2: crossed out (not asked by the form), 1: locked.

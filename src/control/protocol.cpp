@@ -1,11 +1,32 @@
 #include "control/protocol.h"
 
+#include "db/error.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace zorbis {
+
+TableProtocol::TableProtocol(Database &db) : m_insert(std::make_unique<QSqlQuery>(db.handle()))
+{
+    if (!m_insert->prepare(
+            QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?,?,?,?,?,?)")))
+        throw Error(m_insert->lastError().text());
+}
+
+TableProtocol::~TableProtocol() = default;
 
 void TableProtocol::append(const ProtocolEntry &e)
 {
-    m_db.execNative(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?,?,?,?,?,?)"),
-                    {e.id, e.formId, e.sectionId, e.strk, e.name, e.err});
+    m_insert->bindValue(0, e.id);
+    m_insert->bindValue(1, e.formId);
+    m_insert->bindValue(2, e.sectionId);
+    m_insert->bindValue(3, e.strk);
+    m_insert->bindValue(4, e.name);
+    m_insert->bindValue(5, e.err);
+    if (!m_insert->exec())
+        throw Error(m_insert->lastError().databaseText().isEmpty() ? m_insert->lastError().text()
+                                                                    : m_insert->lastError().databaseText());
 }
 
 QVector<ProtocolEntry> readProtocol(const Database &db)

@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QVector>
+#include <memory>
+
+class QSqlQuery;
 
 namespace zorbis {
 
@@ -35,15 +38,17 @@ public:
     QVector<ProtocolEntry> entries;
 };
 
-// Appends findings to T_ERROR; the caller holds the transaction.
+// Appends findings to T_ERROR; the caller holds the transaction. The insert
+// is prepared once: a check of many organisations writes many entries.
 class TableProtocol : public ProtocolSink
 {
 public:
-    explicit TableProtocol(Database &db) : m_db(db) {}
+    explicit TableProtocol(Database &db);
+    ~TableProtocol() override;
     void append(const ProtocolEntry &entry) override;
 
 private:
-    Database &m_db;
+    std::unique_ptr<QSqlQuery> m_insert;
 };
 
 // T_ERROR in the order written.

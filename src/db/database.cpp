@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -21,13 +22,25 @@ QAtomicInt connectionCounter;
 // Binds the named parameters the statement uses; ":ID" must not match ":ID_FORM".
 void bindNamed(QSqlQuery &q, const QString &sql, const QVariantMap &named)
 {
-    for (auto it = named.begin(); it != named.end(); ++it) {
-        const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
-        const QRegularExpression used(QRegularExpression::escape(name) + QStringLiteral("(?![A-Za-z0-9_])"),
-                                      QRegularExpression::CaseInsensitiveOption);
-        const auto m = used.match(sql);
-        if (m.hasMatch())
-            q.bindValue(m.captured(0), it.value());
+    if (named.isEmpty())
+        return;
+    static const QRegularExpression placeholder(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QSet<QString> bound;
+    for (auto m = placeholder.globalMatch(sql); m.hasNext();) {
+        const auto match = m.next();
+        const QString used = match.captured(0);
+        if (bound.contains(used))
+            continue;
+        for (auto it = named.begin(); it != named.end(); ++it) {
+            QString key = it.key();
+            if (key.startsWith(QLatin1Char(':')))
+                key.remove(0, 1);
+            if (key.compare(match.captured(1), Qt::CaseInsensitive) == 0) {
+                q.bindValue(used, it.value());
+                bound.insert(used);
+                break;
+            }
+        }
     }
 }
 
