@@ -1,6 +1,8 @@
 #include "entry/gridheader.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QStyleOptionHeader>
 
 namespace zorbis {
@@ -9,6 +11,14 @@ namespace {
 
 constexpr int kPadding = 3;
 constexpr int kMaxLinesPerLevel = 10;
+
+QVector<int> lineTops(const QVector<int> &lines)
+{
+    QVector<int> tops(lines.size() + 1, 0);
+    for (int l = 0; l < lines.size(); ++l)
+        tops[l + 1] = tops[l] + lines[l];
+    return tops;
+}
 
 } // namespace
 
@@ -165,35 +175,66 @@ QSize GridHeader::sizeHint() const
     return size;
 }
 
+QRect GridHeader::cellRect(const Cell &cell, const QVector<int> &tops) const
+{
+    // The first visible column of the cell fixes its left edge.
+    int first = cell.first;
+    while (first <= cell.last && isSectionHidden(first))
+        ++first;
+    const int lines = int(tops.size()) - 1;
+    if (first > cell.last || cell.top >= lines)
+        return {};
+    const int width = spanWidth(cell);
+    if (width <= 0)
+        return {};
+    const int bottom = std::min(lines, cell.top + cell.span);
+    return QRect(sectionViewportPosition(first), tops[cell.top], width, tops[bottom] - tops[cell.top]);
+}
+
+GridHeader::CellInfo GridHeader::cellAt(const QPoint &pos) const
+{
+    if (m_cellsDirty)
+        rebuildCells();
+    const QVector<int> tops = lineTops(lineHeights());
+    for (const Cell &cell : m_cells) {
+        const QRect rect = cellRect(cell, tops);
+        if (rect.contains(pos))
+            return {cell.text, cell.first, cell.last, rect};
+    }
+    return {};
+}
+
+bool GridHeader::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const CellInfo cell = cellAt(help->pos());
+        if (cell.text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), cell.text, viewport(), cell.rect);
+        return true;
+    }
+    return QHeaderView::viewportEvent(event);
+}
+
 void GridHeader::paintEvent(QPaintEvent *)
 {
     if (m_cellsDirty)
         rebuildCells();
-    const QVector<int> &lines = lineHeights();
-    QVector<int> tops(lines.size() + 1, 0);
-    for (int l = 0; l < lines.size(); ++l)
-        tops[l + 1] = tops[l] + lines[l];
+    const QVector<int> tops = lineTops(lineHeights());
 
     QPainter painter(viewport());
     const QColor lineColor = palette().color(QPalette::Mid);
     for (const Cell &cell : m_cells) {
-        // The first visible column of the cell fixes its left edge.
-        int first = cell.first;
-        while (first <= cell.last && isSectionHidden(first))
-            ++first;
-        if (first > cell.last || cell.top >= lines.size())
+        const QRect rect = cellRect(cell, tops);
+        if (rect.isEmpty() || rect.right() < 0 || rect.left() > viewport()->width())
             continue;
-        const int width = spanWidth(cell);
-        const int x = sectionViewportPosition(first);
-        if (width <= 0 || x + width < 0 || x > viewport()->width())
-            continue;
-        const int bottom = std::min(int(lines.size()), cell.top + cell.span);
-        const QRect rect(x, tops[cell.top], width, tops[bottom] - tops[cell.top]);
 
         QStyleOptionHeader opt;
         initStyleOption(&opt);
         opt.rect = rect;
-        opt.section = first;
+        opt.section = cell.first;
         opt.position = QStyleOptionHeader::Middle;
         style()->drawControl(QStyle::CE_HeaderSection, &opt, &painter, this);
         painter.setPen(lineColor);

@@ -21,12 +21,25 @@ public:
     // takes its line heights from the full header, so both stay level.
     void setLayoutSource(GridHeader *source);
 
+    // The header cell under a point of the viewport: its text, the columns
+    // it spans and its rectangle. Empty text and -1 columns where none is.
+    struct CellInfo
+    {
+        QString text;
+        int firstColumn = -1;
+        int lastColumn = -1;
+        QRect rect;
+    };
+    CellInfo cellAt(const QPoint &pos) const;
+
     QSize sizeHint() const override;
     void setModel(QAbstractItemModel *model) override;
     void reset() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Titles cut by a narrow column show whole as a tool tip.
+    bool viewportEvent(QEvent *event) override;
 
 private:
     struct Cell
@@ -41,6 +54,7 @@ private:
     void computeLineHeights() const;
     const QVector<int> &lineHeights() const;
     int spanWidth(const Cell &cell) const;
+    QRect cellRect(const Cell &cell, const QVector<int> &tops) const;
 
     QPointer<GridHeader> m_source;
     mutable QVector<Cell> m_cells;

@@ -1,6 +1,7 @@
 #include "db/constants.h"
 #include "db/database.h"
 #include "db/error.h"
+#include "entry/gridheader.h"
 #include "entry/gridview.h"
 #include "entry/sectionmodel.h"
 #include "entry/sectiontab.h"
@@ -170,6 +171,7 @@ class TestSectionTab : public QObject
 private slots:
     void buildsTitlesGridsAndRows();
     void anotherOrganisationInTheSameTab();
+    void headerSharesLeadingTitleLevels();
     void frozenColumnsNeverCoverTheCurrentCell();
     void typing_data();
     void typing();
@@ -248,6 +250,31 @@ void TestSectionTab::anotherOrganisationInTheSameTab()
     tab->bind(kOrg);
     QCOMPARE(cell(grid, 2, "GR3").data().toString(), QStringLiteral("4,0"));
     QCOMPARE(cell(grid, 2, "GR4").data().toString(), QStringLiteral("0"));
+}
+
+void TestSectionTab::headerSharesLeadingTitleLevels()
+{
+    // Titles: "Площадь|всего|3", "Площадь|из неё|4", "Прочее|5".
+    Fixture f;
+    auto tab = f.tab(1);
+    auto *header = static_cast<GridHeader *>(tab->grid()->horizontalHeader());
+    const auto middle = [&](int column) { return header->sectionViewportPosition(column) + header->sectionSize(column) / 2; };
+
+    const GridHeader::CellInfo shared = header->cellAt({middle(3), 1});
+    QCOMPARE(shared.text, QStringLiteral("Площадь"));
+    QCOMPARE(shared.firstColumn, 2);
+    QCOMPARE(shared.lastColumn, 3);
+    const GridHeader::CellInfo own = header->cellAt({middle(3), shared.rect.bottom() + 2});
+    QCOMPARE(own.text, QStringLiteral("из неё"));
+    QCOMPARE(own.firstColumn, 3);
+    QCOMPARE(own.lastColumn, 3);
+    QCOMPARE(header->cellAt({middle(3), header->height() - 2}).text, QStringLiteral("4"));
+
+    // A shorter title stretches down so that its column number lines up.
+    const GridHeader::CellInfo shorter = header->cellAt({middle(4), 1});
+    QCOMPARE(shorter.text, QStringLiteral("Прочее"));
+    QCOMPARE(shorter.rect.bottom(), own.rect.bottom());
+    QCOMPARE(header->cellAt({middle(4), header->height() - 2}).text, QStringLiteral("5"));
 }
 
 void TestSectionTab::frozenColumnsNeverCoverTheCurrentCell()
