@@ -49,6 +49,9 @@ public:
     void controlRun();
     // Shows the protocol of the current organisation, or says there is none.
     void Report_Err();
+    // Shows or hides the protocol panel with its splitter (the pre-output
+    // check shows the protocol of all organisations there).
+    void showProtocolPanel(bool visible);
     // Goes to the cell a protocol entry names.
     void showEntry(int orgId, int section, int row, int column);
 
@@ -98,7 +101,6 @@ private:
     void onTabChanged();
     void onChooserClosed();
     void openDocument(const QString &path);
-    void showProtocolPanel(bool visible);
     void showError(const QString &text);
     void scrollProtocol(QObject *receiver, const QWheelEvent *event);
 
