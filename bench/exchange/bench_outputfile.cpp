@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <sys/resource.h>
 
 using namespace zorbis;
@@ -32,6 +33,22 @@ double median(QVector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+// CPU seconds of this process and of its finished children: on a shared
+// machine they vary far less than wall time.
+double cpuSelf()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double cpuChildren()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 long peakKiB()
@@ -146,12 +163,14 @@ int main()
 
     const QString folder = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(folder);
-    QVector<double> ours;
+    QVector<double> ours, oursCpu;
     QString base;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
+        const double cpu = cpuSelf();
         base = CreateOutputXML(database, kHead, 0, folder);
+        oursCpu << cpuSelf() - cpu;
         ours << t.nsecsElapsed() / 1e9;
     }
     const long peakAfter = peakKiB();
@@ -172,18 +191,17 @@ int main()
     // Where the time goes: the document alone, the archive alone.
     QVector<double> documentOnly, archiveOnly;
     for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
+        double cpu = cpuSelf();
         buildOutputDocument(database, doc);
-        documentOnly << t.nsecsElapsed() / 1e9;
-        t.restart();
+        documentOnly << cpuSelf() - cpu;
+        cpu = cpuSelf();
         ZipArchive archive(dir.filePath(QStringLiteral("archive-only.zip")));
         archive.put(base + QStringLiteral(".xml"), xml, constants::kArchivePassword);
         archive.commit();
-        archiveOnly << t.nsecsElapsed() / 1e9;
+        archiveOnly << cpuSelf() - cpu;
     }
 
-    QVector<double> zipOnly;
+    QVector<double> zipOnly, zipCpu;
     qint64 zipBytes = 0;
     for (int i = 0; i < kRuns; ++i) {
         const QString zipPath = dir.filePath(QStringLiteral("zip-only.zip"));
@@ -192,25 +210,28 @@ int main()
         zip.setWorkingDirectory(dir.path());
         QElapsedTimer t;
         t.start();
+        const double cpu = cpuChildren();
         zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-P"), constants::kArchivePassword,
                                           zipPath, QFileInfo(xmlPath).fileName()});
         if (!zip.waitForFinished(600000) || zip.exitCode() != 0)
             qFatal("zip failed: %s", zip.readAllStandardError().constData());
         zipOnly << t.nsecsElapsed() / 1e9;
+        zipCpu << cpuChildren() - cpu;
         zipBytes = QFileInfo(zipPath).size();
     }
 
-    const double o = median(ours);
-    const double z = median(zipOnly);
-    out << "organisations:            " << kBranches + 1 << "\n"
-        << "document bytes:           " << xml.size() << "\n"
-        << "output file, seconds:     " << QString::number(o, 'f', 3) << "\n"
-        << "archive bytes:            " << archiveBytes << "\n"
-        << "peak memory, MiB:         " << QString::number(peakAfter / 1024.0, 'f', 1) << " (before writing "
+    const double o = median(ours), oc = median(oursCpu);
+    const double z = median(zipOnly), zc = median(zipCpu);
+    out << "organisations:             " << kBranches + 1 << "\n"
+        << "document bytes:            " << xml.size() << "\n"
+        << "archive bytes:             " << archiveBytes << " (zip -P: " << zipBytes << ")\n"
+        << "peak memory, MiB:          " << QString::number(peakAfter / 1024.0, 'f', 1) << " (before writing "
         << QString::number(peakBefore / 1024.0, 'f', 1) << ")\n"
-        << "  of which the document:  " << QString::number(median(documentOnly), 'f', 3) << "\n"
-        << "  of which the archive:   " << QString::number(median(archiveOnly), 'f', 3) << "\n"
-        << "zip -P alone, seconds:    " << QString::number(z, 'f', 3) << " (archive bytes " << zipBytes << ")\n"
-        << "ratio to zip -P alone:    " << QString::number(z > 0 ? o / z : 0, 'f', 2) << "\n";
+        << "output file, s wall / CPU: " << QString::number(o, 'f', 3) << " / " << QString::number(oc, 'f', 3) << "\n"
+        << "  document alone, s CPU:   " << QString::number(median(documentOnly), 'f', 3) << "\n"
+        << "  archive alone, s CPU:    " << QString::number(median(archiveOnly), 'f', 3) << "\n"
+        << "zip -P alone, s wall / CPU:" << QString::number(z, 'f', 3) << " / " << QString::number(zc, 'f', 3) << "\n"
+        << "ratio, wall / CPU:         " << QString::number(z > 0 ? o / z : 0, 'f', 2) << " / "
+        << QString::number(zc > 0 ? oc / zc : 0, 'f', 2) << "\n";
     return 0;
 }

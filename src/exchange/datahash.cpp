@@ -1,7 +1,7 @@
 #include "exchange/datahash.h"
 
 #include "db/constants.h"
-#include "db/numbertext.h"
+#include "exchange/valuetext.h"
 
 #include <QCryptographicHash>
 
@@ -39,11 +39,12 @@ QString GetHash(const Database &db, int inst, bool typeReport)
 {
     const RecordSet rows = db.select(typeReport ? kConsolidatedRows : kOwnRows,
                                      {{QStringLiteral("ID"), inst}, {QStringLiteral("ID_FORM"), constants::kFormId}});
-    QString text;
+    QByteArray text;
+    text.reserve(rows.count() * 11 * 2);
     for (int r = 0; r < rows.count(); ++r)
         for (int c = 0; c < 11; ++c)
-            text += numtext::general(rows.valueAt(r, c).toDouble());
-    return text;
+            text += valueText(rows.valueAt(r, c).toDouble());
+    return QString::fromLatin1(text);
 }
 
 QString MD5(const QString &text)

@@ -6,6 +6,7 @@
 #include "exchange/archive.h"
 #include "exchange/datahash.h"
 #include "exchange/organisations.h"
+#include "exchange/valuetext.h"
 #include "exchange/xmlwriter.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ QVariantMap params(std::initializer_list<std::pair<const char *, QVariant>> list
     return map;
 }
 
-QString valueText(const QVariant &value)
+QString columnText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return {};
@@ -98,7 +99,7 @@ void writeInstitution(XmlWriter &xml, const Database &db, int id, bool withHash)
     for (int c = 0; c < int(kInstitutionColumns.size()); ++c) {
         const QVariant v = rec.isEmpty() ? QVariant() : rec.valueAt(0, c);
         const char *name = kInstitutionColumns[std::size_t(c)];
-        xml.textElement(name, qstrcmp(name, "Data") == 0 ? dateText(v) : valueText(v));
+        xml.textElement(name, qstrcmp(name, "Data") == 0 ? dateText(v) : columnText(v));
     }
     if (withHash)
         xml.textElement("Hash", MD5(GetHash(db, id, false)));
@@ -122,7 +123,9 @@ void writeSections(XmlWriter &xml, const Database &db, int id, const FormLayout 
     for (const int section : layout.sections) {
         const QStringList fields = layout.fields.value(section);
         QVector<int> columns;
+        QByteArrayList fieldAttributes;
         for (const QString &f : fields) {
+            fieldAttributes << XmlWriter::escape(f, true);
             const int c = rows.fieldIndex(f);
             if (c < 0)
                 throw Error(QStringLiteral("Поле '%1' не найдено в таблице T_DATA").arg(f));
@@ -135,13 +138,13 @@ void writeSections(XmlWriter &xml, const Database &db, int id, const FormLayout 
             xml.attribute("ID", rows.valueAt(r, rowCol).toLongLong());
             const QVariant dic = rows.valueAt(r, dicCol);
             if (!dic.isNull())
-                xml.attribute("DIC_VAL", valueText(dic));
+                xml.attribute("DIC_VAL", columnText(dic));
             for (int i = 0; i < columns.size(); ++i) {
                 const QVariant v = rows.valueAt(r, columns[i]);
                 xml.startElement("Column");
-                xml.attribute("Field", fields[i]);
+                xml.escapedAttribute("Field", fieldAttributes[i]);
                 if (!v.isNull())
-                    xml.asciiText(numtext::general(v.toDouble()).toLatin1());
+                    xml.asciiText(valueText(v.toDouble()));
                 xml.endElement();
             }
             xml.endElement();
@@ -169,9 +172,9 @@ QDateTime clock(const QDateTime &now)
 QString outputBaseName(const Database &db, int headId, const QDate &date)
 {
     const QString selfname =
-        valueText(db.scalar(QStringLiteral("SELECT Selfname FROM T_Forms WHERE ID=:ID"), params({{"ID", constants::kFormId}})));
+        columnText(db.scalar(QStringLiteral("SELECT Selfname FROM T_Forms WHERE ID=:ID"), params({{"ID", constants::kFormId}})));
     const QString inn =
-        valueText(db.scalar(QStringLiteral("SELECT INN FROM T_INSTITUTION WHERE ID=:ID"), params({{"ID", headId}})));
+        columnText(db.scalar(QStringLiteral("SELECT INN FROM T_INSTITUTION WHERE ID=:ID"), params({{"ID", headId}})));
     return QStringList{selfname, constants::kYearTag, inn, date.toString(QStringLiteral("yyyyMMdd"))}.join(QLatin1Char('_'));
 }
 

@@ -2,6 +2,8 @@
 
 #include "db/cp1251.h"
 
+#include <algorithm>
+
 namespace zorbis {
 
 namespace {
@@ -24,8 +26,10 @@ XmlWriter::XmlWriter()
 
 void XmlWriter::newLine()
 {
+    static const char spaces[] = "                                                                ";
     m_out += kLineEnd;
-    m_out.append(2 * m_depth, ' ');
+    for (int n = 2 * m_depth; n > 0; n -= int(sizeof spaces - 1))
+        m_out.append(spaces, std::min(n, int(sizeof spaces - 1)));
 }
 
 void XmlWriter::closeStartTag()
@@ -43,7 +47,7 @@ void XmlWriter::startElement(const char *name)
     newLine();
     m_out += '<';
     m_out += name;
-    m_open.append(QByteArray(name));
+    m_open.append(name);
     ++m_depth;
     m_tagOpen = true;
 }
@@ -55,6 +59,16 @@ void XmlWriter::attribute(const char *name, const QString &value)
     m_out += name;
     m_out += "=\"";
     m_out += escape(value, true);
+    m_out += '"';
+}
+
+void XmlWriter::escapedAttribute(const char *name, const QByteArray &escaped)
+{
+    Q_ASSERT(m_tagOpen);
+    m_out += ' ';
+    m_out += name;
+    m_out += "=\"";
+    m_out += escaped;
     m_out += '"';
 }
 
@@ -97,7 +111,7 @@ void XmlWriter::endElement()
 {
     Q_ASSERT(!m_open.isEmpty());
     --m_depth;
-    const QByteArray name = m_open.takeLast();
+    const char *name = m_open.takeLast();
     if (m_tagOpen) {
         m_out += "/>";
         m_tagOpen = false;
@@ -115,6 +129,18 @@ void XmlWriter::endElement()
 
 QByteArray XmlWriter::escape(const QString &text, bool attribute)
 {
+    // Plain printable ASCII, the common case, goes through as it is.
+    bool plain = true;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x20 || c >= 0x7F || c == u'&' || c == u'<' || c == u'>' || c == u'"') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return text.toLatin1();
+
     QString escaped;
     escaped.reserve(text.size() + 8);
     for (const QChar ch : text) {

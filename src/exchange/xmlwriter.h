@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayList>
+#include <QVector>
 #include <QString>
 
 namespace zorbis {
@@ -15,10 +15,14 @@ class XmlWriter
 public:
     XmlWriter();
 
+    // Names are string literals: the writer keeps the pointers until the
+    // element ends.
     void startElement(const char *name);
     // Only between startElement and the element's first child or end.
     void attribute(const char *name, const QString &value);
     void attribute(const char *name, qint64 value);
+    // A value already passed through escape(), for one written many times.
+    void escapedAttribute(const char *name, const QByteArray &escaped);
     // Text content of the innermost element, written on the element's line;
     // an element with empty text ends as an empty element.
     void text(const QString &text);
@@ -41,7 +45,7 @@ private:
     void newLine();
 
     QByteArray m_out;
-    QByteArrayList m_open; // names of the open elements, innermost last
+    QVector<const char *> m_open; // names of the open elements, innermost last
     int m_depth = 0;
     bool m_tagOpen = false; // "<name attr" written, '>' still owed
     bool m_hasText = false; // the innermost element holds text: it ends on its line

@@ -1,9 +1,13 @@
 #include "db/database.h"
+#include "db/numbertext.h"
 #include "exchange/datahash.h"
+#include "exchange/valuetext.h"
 #include "fixture.h"
 #include "testfolder.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 
 using namespace zorbis;
 using namespace zorbis::test;
@@ -74,6 +78,42 @@ private slots:
         addRows(db, rows);
 
         QCOMPARE(GetHash(db, inst, consolidated), expected);
+    }
+
+    // The shortcuts for whole numbers and one or two decimals must give the
+    // general form's text exactly, or hashes would differ from other copies'.
+    void valueTextIsTheGeneralForm_data()
+    {
+        QTest::addColumn<double>("value");
+        const QList<QPair<const char *, double>> values{
+            {"zero", 0.0},          {"negative zero", -0.0},         {"one", 1},
+            {"minus one", -1},      {"largest 15 digits", 999999999999999.0}, {"1e15", 1e15},
+            {"minus 1e15", -1e15},  {"beyond 15 digits", 123456789012345678.0}, {"tenth", 0.1},
+            {"hundredth", 0.01},    {"below a hundredth", 0.009},   {"minus a half", -0.5},
+            {"0.1 + 0.2", 0.1 + 0.2}, {"1.005", 1.005},             {"money", 12345678.91},
+            {"large money", 99999999999.99}, {"1e11 + 0.5", 1e11 + 0.5}, {"third", 1.0 / 3},
+            {"1e-6", 1e-6},         {"2.50", 2.5},                  {"1.10", 1.1}};
+        for (const auto &[name, v] : values)
+            QTest::newRow(name) << v;
+    }
+    void valueTextIsTheGeneralForm()
+    {
+        QFETCH(double, value);
+        QCOMPARE(QString::fromLatin1(valueText(value)), numtext::general(value));
+    }
+
+    void valueTextIsTheGeneralFormForManyValues()
+    {
+        QRandomGenerator gen(227);
+        for (int i = 0; i < 200000; ++i) {
+            const qint64 n = qint64(gen.bounded(2000000000)) * (i % 7 == 0 ? 1000 : 1) - 1000000;
+            const double scale = std::pow(10.0, -int(gen.bounded(5)));
+            const double value = double(n) * scale;
+            const QString fast = QString::fromLatin1(valueText(value));
+            const QString general = numtext::general(value);
+            if (fast != general)
+                QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3").arg(value, 0, 'g', 17).arg(fast, general)));
+        }
     }
 
     void digest_data()
