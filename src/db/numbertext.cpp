@@ -76,6 +76,25 @@ int formatDecimals(const QString &format)
     return n;
 }
 
+QString formatted(double value, const QString &format)
+{
+    const int decimals = formatDecimals(format);
+    if (decimals < 0)
+        return general(value);
+    QString text = fixed(value, decimals);
+    const qsizetype dot = format.indexOf(QLatin1Char('.'));
+    int required = 0;
+    for (qsizetype i = dot + 1; dot >= 0 && i < format.size() && format[i] == QLatin1Char('0'); ++i)
+        ++required;
+    // Drop optional trailing zeros, then a comma left with nothing after it.
+    int optional = decimals - required;
+    while (optional-- > 0 && text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char(',')))
+        text.chop(1);
+    return text;
+}
+
 std::optional<double> parse(const QString &text)
 {
     QString t = text.trimmed();

@@ -17,9 +17,14 @@ QString general(double value);
 // Fixed number of decimals ("0", "0.0", "0.00" patterns), "-" for negatives.
 QString fixed(double value, int decimals);
 
-// Decimals of a display or edit format such as "0", "0.0", "#,##0.00";
+// Decimals of a display or edit format such as "0", "0.0", "0.##";
 // -1 when the format is empty (no rounding).
 int formatDecimals(const QString &format);
+
+// A value in a display or edit format: "0" digits after the point are always
+// written, "#" digits only when they are not trailing zeros ("0.##" writes
+// 125 and 2,25). An empty format gives the general form.
+QString formatted(double value, const QString &format);
 
 // Reads a number typed or stored with "," or "." as the decimal separator;
 // nothing when the text is not a number.

@@ -145,8 +145,7 @@ Conversion convertText(const QString &text, const QString &editFormat)
 
 QString formatValue(double value, const QString &format)
 {
-    const int decimals = numtext::formatDecimals(format);
-    return decimals < 0 ? numtext::general(value) : numtext::fixed(value, decimals);
+    return numtext::formatted(value, format);
 }
 
 QString speedCodeText(int code)

@@ -91,13 +91,34 @@ private slots:
         QTest::newRow("whole") << "0" << 0;
         QTest::newRow("one") << "0.0" << 1;
         QTest::newRow("two") << "0.00" << 2;
-        QTest::newRow("grouped") << "#,##0.0" << 1;
+        QTest::newRow("optional") << "0.##" << 2;
     }
     void formatDecimals()
     {
         QFETCH(QString, format);
         QFETCH(int, decimals);
         QCOMPARE(numtext::formatDecimals(format), decimals);
+    }
+
+    void formatted_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no format") << 2.5 << "" << "2,5";
+        QTest::newRow("whole") << 2.5 << "0" << "2";
+        QTest::newRow("fixed decimals") << 125.0 << "0.00" << "125,00";
+        QTest::newRow("optional, whole") << 125.0 << "0.##" << "125";
+        QTest::newRow("optional, one") << 2.5 << "0.##" << "2,5";
+        QTest::newRow("optional, two") << 2.25 << "0.##" << "2,25";
+        QTest::newRow("one required, one optional") << 3.0 << "0.0#" << "3,0";
+    }
+    void formatted()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QCOMPARE(numtext::formatted(value, format), text);
     }
 
     // Dates are written in the Russian forms whatever the locale says.
