@@ -37,6 +37,7 @@ void addRows(Database &db, const QStringList &rows)
 
 void useSmallForm(Database &db)
 {
+    db.execNative(QStringLiteral("INSERT OR REPLACE INTO T_FORMS (ID, Selfname) VALUES (227, 'ZORBIS')"), {});
     db.execNative(QStringLiteral("DELETE FROM T_FORM_COL"), {});
     db.execNative(QStringLiteral("DELETE FROM T_SECTION"), {});
     const QList<QVariantList> sections{{227, 0, QStringLiteral("0"), 0},

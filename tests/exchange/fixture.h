@@ -16,7 +16,7 @@ void addRows(Database &db, const QStringList &rows);
 
 // Replaces the form's sections and data columns by a few of its own, so that
 // what the tests expect does not move with the shipped metadata.
-// Sections: 0 (never written), 1 "1.1" (GR3..GR5), 2 "1.2" (GR3..GR8),
+// The form's Selfname is "ZORBIS". Sections: 0 (never written), 1 "1.1" (GR3..GR5), 2 "1.2" (GR3..GR8),
 // 3 "1.3" (GR3, no rows in the fixtures).
 void useSmallForm(Database &db);
 

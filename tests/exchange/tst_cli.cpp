@@ -34,6 +34,7 @@ Run cli(const QString &dir, const QStringList &args)
 void fillFixture(Database &db)
 {
     db.execNative(QStringLiteral("UPDATE T_SECTION SET InRep = 0"), {});
+    db.execNative(QStringLiteral("INSERT OR REPLACE INTO T_FORMS (ID, Selfname) VALUES (227, 'ZORBIS')"), {});
     db.execNative(QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES ('t1', '01', 5, 'Край')"), {});
     addOrganisation(db, 100, 100);
     addOrganisation(db, 101, 100);

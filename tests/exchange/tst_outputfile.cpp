@@ -175,6 +175,7 @@ private slots:
         QFETCH(QString, expected);
         TestFolder folder;
         Database db(folder.folder().database());
+        useSmallForm(db);
         db.execNative(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, INN) VALUES (100, 100, ?)"), {inn});
         QCOMPARE(outputBaseName(db, 100, kWritten.date()), expected);
     }
