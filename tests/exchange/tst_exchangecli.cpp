@@ -151,4 +151,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestCli)
-#include "tst_cli.moc"
+#include "tst_exchangecli.moc"

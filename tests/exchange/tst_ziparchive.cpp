@@ -208,4 +208,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestArchive)
-#include "tst_archive.moc"
+#include "tst_ziparchive.moc"
