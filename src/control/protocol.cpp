@@ -2,31 +2,38 @@
 
 #include "db/error.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace zorbis {
 
-TableProtocol::TableProtocol(Database &db) : m_insert(std::make_unique<QSqlQuery>(db.handle()))
+TableProtocol::TableProtocol(Database &db) : m_db(db)
 {
-    if (!m_insert->prepare(
-            QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?,?,?,?,?,?)")))
-        throw Error(m_insert->lastError().text());
+    sqlite3 *native = db.nativeHandle();
+    if (sqlite3_prepare_v2(native, "INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?,?,?,?,?,?)",
+                           -1, &m_insert, nullptr) != SQLITE_OK)
+        throw Error(QString::fromUtf8(sqlite3_errmsg(native)));
 }
 
-TableProtocol::~TableProtocol() = default;
+TableProtocol::~TableProtocol()
+{
+    sqlite3_finalize(m_insert);
+}
 
 void TableProtocol::append(const ProtocolEntry &e)
 {
-    m_insert->bindValue(0, e.id);
-    m_insert->bindValue(1, e.formId);
-    m_insert->bindValue(2, e.sectionId);
-    m_insert->bindValue(3, e.strk);
-    m_insert->bindValue(4, e.name);
-    m_insert->bindValue(5, e.err);
-    if (!m_insert->exec())
-        throw Error(m_insert->lastError().databaseText().isEmpty() ? m_insert->lastError().text()
-                                                                    : m_insert->lastError().databaseText());
+    const QByteArray name = e.name.toUtf8();
+    const QByteArray err = e.err.toUtf8();
+    sqlite3_bind_int(m_insert, 1, e.id);
+    sqlite3_bind_int(m_insert, 2, e.formId);
+    sqlite3_bind_int(m_insert, 3, e.sectionId);
+    sqlite3_bind_int(m_insert, 4, e.strk);
+    sqlite3_bind_text(m_insert, 5, name.constData(), int(name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(m_insert, 6, err.constData(), int(err.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(m_insert);
+    sqlite3_reset(m_insert);
+    sqlite3_clear_bindings(m_insert);
+    if (rc != SQLITE_DONE)
+        throw Error(QString::fromUtf8(sqlite3_errmsg(m_db.nativeHandle())));
 }
 
 QVector<ProtocolEntry> readProtocol(const Database &db)

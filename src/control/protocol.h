@@ -6,7 +6,7 @@
 #include <QVector>
 #include <memory>
 
-class QSqlQuery;
+struct sqlite3_stmt;
 
 namespace zorbis {
 
@@ -48,7 +48,8 @@ public:
     void append(const ProtocolEntry &entry) override;
 
 private:
-    std::unique_ptr<QSqlQuery> m_insert;
+    Database &m_db;
+    sqlite3_stmt *m_insert = nullptr;
 };
 
 // T_ERROR in the order written.

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
+#include <sqlite3.h>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -93,6 +95,10 @@ void Database::close()
 {
     if (m_connection.isEmpty())
         return;
+    // Kept statements would keep the engine's connection from closing.
+    for (sqlite3_stmt *stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (db.isOpen())
@@ -115,6 +121,66 @@ QSqlDatabase Database::handle() const
     if (m_connection.isEmpty())
         throw Error(QStringLiteral("Соединение с базой данных закрыто"));
     return QSqlDatabase::database(m_connection, false);
+}
+
+sqlite3 *Database::nativeHandle() const
+{
+    const QVariant v = handle().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw Error(QStringLiteral("Соединение с базой данных закрыто"));
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+void Database::forEachRow(const char *sqliteSql, const QVariantList &params,
+                          const std::function<void(sqlite3_stmt *)> &row) const
+{
+    sqlite3 *native = nativeHandle();
+    const QByteArray key(sqliteSql);
+    sqlite3_stmt *stmt = m_statements.value(key);
+    if (!stmt) {
+        if (sqlite3_prepare_v2(native, sqliteSql, -1, &stmt, nullptr) != SQLITE_OK)
+            throw Error(QString::fromUtf8(sqlite3_errmsg(native)));
+        m_statements.insert(key, stmt);
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params[i];
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+            break;
+        default:
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(stmt, i + 1);
+            } else {
+                const QByteArray text = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_reset(stmt);
+            throw Error(QString::fromUtf8(sqlite3_errmsg(native)));
+        }
+    }
+    int rc;
+    try {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            row(stmt);
+    } catch (...) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        throw;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE)
+        throw Error(QString::fromUtf8(sqlite3_errmsg(native)));
 }
 
 RecordSet Database::run(const QString &sql, const QVariantMap &named, const QVariantList &positional) const

@@ -7,7 +7,11 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zorbis {
 
@@ -29,6 +33,9 @@ public:
     bool isOpen() const;
     const QString &path() const { return m_path; }
     QSqlDatabase handle() const;
+    // The engine's own connection, for the few bulk writes where the
+    // per-value cost of Qt's parameter binding dominates.
+    sqlite3 *nativeHandle() const;
 
     // A statement with ":NAME" parameters, read into a record set.
     RecordSet select(const QString &jetSql, const QVariantMap &params = {}) const;
@@ -48,6 +55,13 @@ public:
     QStringList tableColumns(const QString &table) const;
     QStringList primaryKey(const QString &table) const;
 
+    // Hot paths (checks and files over many organisations): a plain SQLite
+    // statement, prepared once per connection and kept, run with positional
+    // parameters; row is called with the engine's statement for each result
+    // row, to read its columns with sqlite3_column_*.
+    void forEachRow(const char *sqliteSql, const QVariantList &params,
+                    const std::function<void(sqlite3_stmt *)> &row) const;
+
     // Runs an already rewritten statement; used by RecordSet to write back.
     int execNative(const QString &sql, const QVariantList &positional);
     RecordSet selectNative(const QString &sql, const QVariantList &positional) const;
@@ -61,6 +75,7 @@ private:
     std::unique_ptr<LockFile> m_lock;
     mutable QHash<QString, QStringList> m_columns;
     mutable QHash<QString, QStringList> m_keys;
+    mutable QHash<QByteArray, sqlite3_stmt *> m_statements;
 };
 
 // Every write of more than one statement runs inside one of these: it rolls

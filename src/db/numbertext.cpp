@@ -58,6 +58,23 @@ QString general(double value)
 
 QString fixed(double value, int decimals)
 {
+    // Most values are whole or carry no more decimals than asked: when the
+    // scaled value is an integer the digits need no rounding, and printf,
+    // which dominates a check of many organisations, can be skipped.
+    static const double kScale[] = {1, 10, 100, 1000, 10000};
+    if (decimals >= 0 && decimals <= 4) {
+        const double scaled = value * kScale[decimals];
+        if (std::fabs(scaled) < 9.0e15 && scaled == std::floor(scaled)) {
+            const long long n = static_cast<long long>(scaled);
+            QString digits = QString::number(n < 0 ? -n : n);
+            if (decimals > 0) {
+                if (digits.size() <= decimals)
+                    digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
+                digits.insert(digits.size() - decimals, QLatin1Char(','));
+            }
+            return n < 0 ? QLatin1Char('-') + digits : digits;
+        }
+    }
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", std::max(0, decimals), value);
     return withComma(QString::fromLatin1(buf));

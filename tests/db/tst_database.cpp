@@ -5,6 +5,7 @@
 #include "testfolder.h"
 
 #include <QFile>
+#include <sqlite3.h>
 #include <QTest>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,6 +225,31 @@ private slots:
         // Deleting an organisation deletes its values.
         db.exec(QStringLiteral("DELETE * FROM T_INSTITUTION WHERE ID=2"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2")).toInt(), 0);
+    }
+
+    // The kept statement of the hot paths reads what a record set reads and
+    // survives a failure and the closing of the connection.
+    void forEachRow()
+    {
+        TestFolder dir;
+        Database db(dir.folder().database());
+        fillFixture(db);
+        const char *sql = "SELECT ID_ROW, GR3, GR4 FROM T_DATA WHERE ID = ? AND ID_SECTION = ? ORDER BY ID_ROW";
+        QList<QPair<int, double>> rows;
+        for (int round = 0; round < 2; ++round) {
+            rows.clear();
+            db.forEachRow(sql, {1, 1}, [&](sqlite3_stmt *s) {
+                rows.append({sqlite3_column_int(s, 0), sqlite3_column_double(s, 1) + sqlite3_column_double(s, 2)});
+            });
+            QCOMPARE(rows, (QList<QPair<int, double>>{{1, 3.5}, {2, 0.0}}));
+        }
+        QVERIFY_THROWS_EXCEPTION(Error, db.forEachRow(sql, {QStringLiteral("1"), 1}, [](sqlite3_stmt *) {
+            throw Error(QStringLiteral("stop"));
+        }));
+        db.forEachRow(sql, {2, 1}, [&](sqlite3_stmt *s) { QCOMPARE(sqlite3_column_double(s, 1), 4.0); });
+        QVERIFY_THROWS_EXCEPTION(Error, db.forEachRow("SELECT nothing FROM nowhere", {}, [](sqlite3_stmt *) {}));
+        db.close();
+        QVERIFY(!QFile::exists(dir.folder().lockFile()));
     }
 
     void schemaGuards()

@@ -1,7 +1,10 @@
 #include "db/cp1251.h"
 #include "db/numbertext.h"
 
+#include <QRegularExpression>
 #include <QTest>
+#include <cstdio>
+#include <random>
 
 using namespace zorbis;
 
@@ -81,6 +84,28 @@ private slots:
         QCOMPARE(v.has_value(), ok);
         if (ok)
             QCOMPARE(*v, value);
+    }
+
+    // The shortcut for values that need no rounding writes what printf writes.
+    void fixedAgreesWithPrintf()
+    {
+        std::mt19937_64 rng(227);
+        std::uniform_int_distribution<int> cents(-2000000, 2000000);
+        std::uniform_real_distribution<double> any(-1e7, 1e7);
+        static const QRegularExpression negativeZero(QStringLiteral("^-0(,0*)?$"));
+        for (int i = 0; i < 50000; ++i) {
+            const double v = (i % 2) ? cents(rng) / 100.0 : any(rng);
+            for (int d = 0; d <= 3; ++d) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.*f", d, v);
+                QString expected = QString::fromLatin1(buf).replace(QLatin1Char('.'), QLatin1Char(','));
+                if (negativeZero.match(expected).hasMatch())
+                    expected.remove(0, 1);
+                if (numtext::fixed(v, d) != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 with %2 decimals: %3, not %4")
+                                         .arg(v, 0, 'g', 17).arg(d).arg(numtext::fixed(v, d), expected)));
+            }
+        }
     }
 
     void formatDecimals_data()
