@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev
     libsqlite3-dev libzip-dev libzint-dev libkainjow-mustache-dev
-    zip unzip python3 xdg-utils
+    sqlite3 zip unzip python3 xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do
