@@ -8,31 +8,7 @@ namespace zorbis::cli {
 
 namespace {
 
-// What the window would show in a message box goes to standard error.
-class TerminalUi : public RecordingUserInterface
-{
-public:
-    explicit TerminalUi(QTextStream &err) : m_err(err) {}
-    void message(const QString &, const QString &text, MessageIcon) override
-    {
-        QString line = text;
-        line.remove(QLatin1Char('\r'));
-        m_err << line << Qt::endl;
-    }
 
-private:
-    QTextStream &m_err;
-};
-
-// Protocol texts are single-line in the table; a stray tab or line break in a
-// stored code must not break the columns.
-QString field(QString text)
-{
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
 
 int check(Context &ctx)
 {
@@ -57,10 +33,7 @@ int check(Context &ctx)
         return kNoData;
 
     const QVector<ProtocolEntry> entries = readProtocol(db);
-    for (const ProtocolEntry &e : entries)
-        ctx.out << e.id << '\t' << e.formId << '\t' << e.sectionId << '\t' << e.strk << '\t' << field(e.name) << '\t'
-                << field(e.err) << '\n';
-    ctx.out.flush();
+    printProtocol(ctx.out, entries);
     return entries.isEmpty() ? kOk : kFindings;
 }
 

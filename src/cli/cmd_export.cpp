@@ -15,31 +15,7 @@ namespace {
 
 const char kUsage[] = "export ORG_ID [--branch] --out FOLDER";
 
-// What the window would show in a message box goes to standard error.
-class TerminalUi : public RecordingUserInterface
-{
-public:
-    explicit TerminalUi(QTextStream &err) : m_err(err) {}
-    void message(const QString &, const QString &text, MessageIcon) override
-    {
-        QString line = text;
-        line.remove(QLatin1Char('\r'));
-        m_err << line << Qt::endl;
-    }
 
-private:
-    QTextStream &m_err;
-};
-
-// One protocol entry a line: a stray tab or line break in a stored text must
-// not break the columns.
-QString field(QString text)
-{
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
 
 int exportFile(Context &ctx)
 {
@@ -76,13 +52,10 @@ int exportFile(Context &ctx)
     const OutputCheckResult check = branch ? CheckOutputXMLforFIL(db, chosenId, chosenParentId, ui)
                                            : CheckOutputXML(db, chosenParentId, ui);
     if (!check) {
-        for (const ProtocolEntry &e : readProtocol(db)) {
-            if (check.protocol == ProtocolToShow::Chosen && e.id != chosenId)
-                continue;
-            ctx.out << e.id << '\t' << e.formId << '\t' << e.sectionId << '\t' << e.strk << '\t' << field(e.name)
-                    << '\t' << field(e.err) << '\n';
-        }
-        ctx.out.flush();
+        QVector<ProtocolEntry> entries = readProtocol(db);
+        if (check.protocol == ProtocolToShow::Chosen)
+            entries.removeIf([chosenId](const ProtocolEntry &e) { return e.id != chosenId; });
+        printProtocol(ctx.out, entries);
         return kFindings;
     }
 

@@ -6,16 +6,6 @@ namespace zorbis::cli {
 
 namespace {
 
-// Prints what start-up would have shown in a message box.
-class TerminalUi : public RecordingUserInterface
-{
-public:
-    explicit TerminalUi(QTextStream &err) : m_err(err) {}
-    void message(const QString &, const QString &text, MessageIcon) override { m_err << text << Qt::endl; }
-
-private:
-    QTextStream &m_err;
-};
 
 int orgs(Context &ctx)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "control/protocol.h"
 #include "db/programfolder.h"
+#include "db/userinterface.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -28,5 +30,21 @@ struct Command
 
 // Parses an organisation identifier argument; prints an error and returns false if it is not one.
 bool parseId(Context &ctx, const QString &text, int &id);
+
+// What the window would show in a message box goes to standard error, one
+// paragraph a line; questions take their default answer.
+class TerminalUi : public RecordingUserInterface
+{
+public:
+    explicit TerminalUi(QTextStream &err) : m_err(err) {}
+    void message(const QString &caption, const QString &text, MessageIcon icon) override;
+
+private:
+    QTextStream &m_err;
+};
+
+// Prints the protocol entries one a line: ID, Form_ID, Section_ID, STRK,
+// Name, ERR separated by tabs, in the order written.
+void printProtocol(QTextStream &out, const QVector<ProtocolEntry> &entries);
 
 } // namespace zorbis::cli

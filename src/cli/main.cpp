@@ -38,6 +38,29 @@ bool parseId(Context &ctx, const QString &text, int &id)
     return ok;
 }
 
+void TerminalUi::message(const QString &caption, const QString &text, MessageIcon icon)
+{
+    RecordingUserInterface::message(caption, text, icon);
+    QString line = text;
+    line.remove(QLatin1Char('\r'));
+    m_err << line << Qt::endl;
+}
+
+void printProtocol(QTextStream &out, const QVector<ProtocolEntry> &entries)
+{
+    // A stray tab or line break in a stored text must not break the columns.
+    const auto field = [](QString text) {
+        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text;
+    };
+    for (const ProtocolEntry &e : entries)
+        out << e.id << '\t' << e.formId << '\t' << e.sectionId << '\t' << e.strk << '\t' << field(e.name) << '\t'
+            << field(e.err) << '\n';
+    out.flush();
+}
+
 } // namespace zorbis::cli
 
 int main(int argc, char **argv)
