@@ -190,6 +190,12 @@ int main()
         f.open(QIODevice::WriteOnly);
         f.write(xml);
     }
+    // A copy of the document to compare between builds: a faster writer
+    // must not change a byte (the Date line aside, which is the clock's).
+    if (const QString keep = qEnvironmentVariable("ZORBIS_BENCH_DOCUMENT"); !keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(xmlPath, keep);
+    }
     // Where the time goes: the document alone, the archive alone.
     QVector<double> documentOnly, archiveOnly, hashesOnly;
     const QVector<int> organisations = organisationsWithData(database);

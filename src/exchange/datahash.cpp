@@ -1,26 +1,29 @@
 #include "exchange/datahash.h"
 
 #include "db/constants.h"
+#include "exchange/storedvalue.h"
 #include "exchange/valuetext.h"
 
 #include <QCryptographicHash>
+#include <sqlite3.h>
 
 namespace zorbis {
 
 namespace {
 
-// The statements keep the Jet text the hashes were defined by: the row
+// The statements keep the text the hashes were defined by: the row
 // selection, the order and the double sums are what make a hash reproducible
-// against files and printed forms made elsewhere.
-const QString kOwnRows = QStringLiteral(
+// against files and printed forms made elsewhere. ?1 is the organisation,
+// ?2 the form.
+constexpr char kOwnRows[] =
     "SELECT T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, T_DATA.GR9, T_DATA.GR10, "
     "T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "
     "FROM T_DATA INNER JOIN T_INSTITUTION ON T_DATA.ID = T_INSTITUTION.ID "
-    "WHERE T_INSTITUTION.ID=:ID AND T_DATA.ID_Form=:ID_FORM AND "
+    "WHERE T_INSTITUTION.ID=?1 AND T_DATA.ID_Form=?2 AND "
     "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 "
-    "ORDER BY T_INSTITUTION.ID, T_DATA.ID_Form, T_DATA.ID_Section, T_DATA.ID_Row, T_Data.Dic_val;");
+    "ORDER BY T_INSTITUTION.ID, T_DATA.ID_Form, T_DATA.ID_Section, T_DATA.ID_Row, T_Data.Dic_val;";
 
-const QString kConsolidatedRows = QStringLiteral(
+constexpr char kConsolidatedRows[] =
     "SELECT Sum(T_DATA.GR3) AS GR3, Sum(T_DATA.GR4) AS GR4, Sum(T_DATA.GR5) AS GR5, Sum(T_DATA.GR6) AS GR6, "
     "Sum(T_DATA.GR7) AS GR7, Sum(T_DATA.GR8) AS GR8, Sum(T_DATA.GR9) AS GR9, Sum(T_DATA.GR10) AS GR10, "
     "Sum(T_DATA.GR11) AS GR11, Sum(T_DATA.GR12) AS GR12,\n"
@@ -30,26 +33,34 @@ const QString kConsolidatedRows = QStringLiteral(
     "WHERE ((([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0))\n"
     "GROUP BY T_DATA.ID_Section, T_INSTITUTION_1.ID, T_DATA.ID_Form, T_DATA.ID_Section, T_DATA.ID_Row, "
     "T_DATA.Dic_Val\n"
-    "HAVING (((T_INSTITUTION_1.ID)=:ID) AND ((T_DATA.ID_Form)=:ID_FORM))\n"
-    "ORDER BY T_INSTITUTION_1.ID, T_DATA.ID_Form, T_DATA.ID_Section, T_DATA.ID_Row, T_DATA.Dic_Val;");
+    "HAVING (((T_INSTITUTION_1.ID)=?1) AND ((T_DATA.ID_Form)=?2))\n"
+    "ORDER BY T_INSTITUTION_1.ID, T_DATA.ID_Form, T_DATA.ID_Section, T_DATA.ID_Row, T_DATA.Dic_Val;";
 
 } // namespace
 
+QByteArray dataText(const Database &db, int inst, bool typeReport)
+{
+    QByteArray text;
+    db.forEachRow(typeReport ? kConsolidatedRows : kOwnRows, {inst, constants::kFormId}, [&](sqlite3_stmt *row) {
+        for (int c = 0; c < 11; ++c)
+            appendValueText(text, storedNumber(row, c));
+    });
+    return text;
+}
+
 QString GetHash(const Database &db, int inst, bool typeReport)
 {
-    const RecordSet rows = db.select(typeReport ? kConsolidatedRows : kOwnRows,
-                                     {{QStringLiteral("ID"), inst}, {QStringLiteral("ID_FORM"), constants::kFormId}});
-    QByteArray text;
-    text.reserve(rows.count() * 11 * 2);
-    for (int r = 0; r < rows.count(); ++r)
-        for (int c = 0; c < 11; ++c)
-            text += valueText(rows.valueAt(r, c).toDouble());
-    return QString::fromLatin1(text);
+    return QString::fromLatin1(dataText(db, inst, typeReport));
 }
 
 QString MD5(const QString &text)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(text.toLatin1(), QCryptographicHash::Md5).toHex().toUpper());
+    return md5Hex(text.toLatin1());
+}
+
+QString md5Hex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper());
 }
 
 } // namespace zorbis

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace zorbis {
@@ -12,8 +13,11 @@ namespace zorbis {
 // whose PARENT_ID is inst are summed per (section, row, building) first.
 // Empty when there is no filled row.
 QString GetHash(const Database &db, int inst, bool typeReport);
+// The same text as Latin-1 bytes, the form the digest is taken of.
+QByteArray dataText(const Database &db, int inst, bool typeReport);
 
 // MD5 of the text's characters taken as single bytes, 32 upper-case hex digits.
 QString MD5(const QString &text);
+QString md5Hex(const QByteArray &bytes);
 
 } // namespace zorbis

@@ -6,6 +6,7 @@
 #include "exchange/archive.h"
 #include "exchange/datahash.h"
 #include "exchange/organisations.h"
+#include "exchange/storedvalue.h"
 #include "exchange/valuetext.h"
 #include "exchange/xmlwriter.h"
 
@@ -13,6 +14,8 @@
 #include <QHash>
 #include <QVector>
 #include <array>
+#include <sqlite3.h>
+#include <vector>
 
 namespace zorbis {
 
@@ -87,36 +90,145 @@ FormLayout readLayout(const Database &db)
     return layout;
 }
 
-void writeInstitution(XmlWriter &xml, const Database &db, int id, bool withHash)
+QByteArray institutionSelect()
 {
-    QStringList names;
-    for (const char *c : kInstitutionColumns)
-        names << QString::fromLatin1(c);
-    const RecordSet rec = db.select(
-        QStringLiteral("SELECT %1 FROM T_INSTITUTION WHERE ID=:ID").arg(names.join(QStringLiteral(", "))),
-        params({{"ID", id}}));
-    xml.startElement("Institution");
-    for (int c = 0; c < int(kInstitutionColumns.size()); ++c) {
-        const QVariant v = rec.isEmpty() ? QVariant() : rec.valueAt(0, c);
-        const char *name = kInstitutionColumns[std::size_t(c)];
-        xml.textElement(name, qstrcmp(name, "Data") == 0 ? dateText(v) : columnText(v));
+    QByteArray sql("SELECT ");
+    for (const char *c : kInstitutionColumns) {
+        sql += c;
+        sql += ", ";
     }
-    if (withHash)
-        xml.textElement("Hash", MD5(GetHash(db, id, false)));
+    sql.chop(2);
+    sql += " FROM T_INSTITUTION WHERE ID=?1";
+    return sql;
+}
+
+void writeInstitution(XmlWriter &xml, const Database &db, int id, const QByteArray *dataText)
+{
+    static const QByteArray select = institutionSelect();
+    std::array<QVariant, kInstitutionColumns.size()> values;
+    db.forEachRow(select.constData(), {id}, [&](sqlite3_stmt *row) {
+        for (int c = 0; c < int(values.size()); ++c)
+            values[std::size_t(c)] = storedValue(row, c);
+    });
+    xml.startElement("Institution");
+    for (std::size_t c = 0; c < kInstitutionColumns.size(); ++c) {
+        const char *name = kInstitutionColumns[c];
+        xml.textElement(name, qstrcmp(name, "Data") == 0 ? dateText(values[c]) : columnText(values[c]));
+    }
+    if (dataText)
+        xml.textElement("Hash", md5Hex(*dataText));
     xml.endElement();
 }
 
-void writeSections(XmlWriter &xml, const Database &db, int id, const FormLayout &layout)
+// The data rows of the organisations written, read once for the document
+// and for their hashes.
+class DataRows
 {
-    const RecordSet rows = db.select(QStringLiteral("SELECT * FROM T_DATA WHERE ID=:ID AND ID_Form=:ID_FORM "
-                                                    "ORDER BY ID, ID_Form, ID_SECTION, ID_Row, Dic_val"),
-                                     params({{"ID", id}, {"ID_FORM", constants::kFormId}}));
-    const int sectionCol = rows.fieldIndex(QStringLiteral("ID_SECTION"));
-    const int rowCol = rows.fieldIndex(QStringLiteral("ID_ROW"));
-    const int dicCol = rows.fieldIndex(QStringLiteral("Dic_Val"));
-    QHash<int, QVector<int>> bySection;
-    for (int r = 0; r < rows.count(); ++r)
-        bySection[rows.valueAt(r, sectionCol).toInt()] << r;
+public:
+    explicit DataRows(const Database &db);
+
+    // Reads the rows of one organisation; returns its data text, the same as
+    // dataText(db, id, false) gives: the filled rows are those the engine
+    // finds filled with the hash statement's own expression, in the same
+    // order (the key makes it total), and the values are read the same way.
+    QByteArray read(int id);
+    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
+    void writeSections(XmlWriter &xml, int id, const FormLayout &layout) const;
+
+private:
+    struct Row
+    {
+        int section = 0;
+        qint64 id = 0;
+        QVariant dic;
+        qsizetype values = 0; // first of its columns in m_values
+    };
+    struct Organisation
+    {
+        qsizetype first = 0; // rows [first, end) of m_rows
+        qsizetype end = 0;
+    };
+
+    int column(const QString &field) const;
+
+    const Database &m_db;
+    QStringList m_columns; // of T_DATA, in the order SELECT * gives them
+    int m_sectionColumn = -1;
+    int m_rowColumn = -1;
+    int m_dicColumn = -1;
+    std::array<int, 11> m_hashColumns{};
+    std::vector<Row> m_rows;
+    std::vector<double> m_values;
+    std::vector<quint8> m_null;
+    QHash<int, Organisation> m_organisations;
+};
+
+// The filled flag first, then the table's columns.
+constexpr char kDataRows[] =
+    "SELECT ([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0, * FROM T_DATA "
+    "WHERE ID=?1 AND ID_Form=?2 ORDER BY ID, ID_Form, ID_SECTION, ID_Row, Dic_val";
+
+DataRows::DataRows(const Database &db) : m_db(db), m_columns(db.tableColumns(QStringLiteral("T_DATA")))
+{
+    m_sectionColumn = column(QStringLiteral("ID_SECTION"));
+    m_rowColumn = column(QStringLiteral("ID_ROW"));
+    m_dicColumn = column(QStringLiteral("Dic_Val"));
+    for (int i = 0; i < 11; ++i) {
+        const QString name = QStringLiteral("GR%1").arg(i + 3);
+        m_hashColumns[std::size_t(i)] = column(name);
+        if (m_hashColumns[std::size_t(i)] < 0)
+            throw Error(QStringLiteral("Поле '%1' не найдено в таблице T_DATA").arg(name));
+    }
+}
+
+int DataRows::column(const QString &field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QByteArray DataRows::read(int id)
+{
+    const int columns = int(m_columns.size());
+    Organisation org;
+    org.first = qsizetype(m_rows.size());
+    QByteArray text;
+    m_db.forEachRow(kDataRows, {id, constants::kFormId}, [&](sqlite3_stmt *stmt) {
+        // Columns of the table start after the filled flag.
+        Row row;
+        row.section = sqlite3_column_type(stmt, m_sectionColumn + 1) == SQLITE_INTEGER
+                          ? int(sqlite3_column_int64(stmt, m_sectionColumn + 1))
+                          : storedValue(stmt, m_sectionColumn + 1).toInt();
+        row.id = sqlite3_column_type(stmt, m_rowColumn + 1) == SQLITE_INTEGER
+                     ? sqlite3_column_int64(stmt, m_rowColumn + 1)
+                     : storedValue(stmt, m_rowColumn + 1).toLongLong();
+        row.dic = storedValue(stmt, m_dicColumn + 1);
+        row.values = qsizetype(m_values.size());
+        for (int c = 0; c < columns; ++c) {
+            const bool null = sqlite3_column_type(stmt, c + 1) == SQLITE_NULL;
+            m_null.push_back(null);
+            m_values.push_back(null ? 0.0 : storedNumber(stmt, c + 1));
+        }
+        if (sqlite3_column_int(stmt, 0) != 0)
+            for (const int c : m_hashColumns)
+                appendValueText(text, m_values[std::size_t(row.values + c)]);
+        m_rows.push_back(std::move(row));
+    });
+    org.end = qsizetype(m_rows.size());
+    m_organisations.insert(id, org);
+    return text;
+}
+
+void DataRows::writeSections(XmlWriter &xml, int id, const FormLayout &layout) const
+{
+    const Organisation org = m_organisations.value(id);
+    // Rows come ordered by section; a section the engine orders otherwise
+    // than its whole number still lands in its own element.
+    QHash<int, QVector<qsizetype>> bySection;
+    for (qsizetype r = org.first; r < org.end; ++r)
+        bySection[m_rows[std::size_t(r)].section] << r;
 
     xml.startElement("Sections");
     xml.attribute("INSTITUTION_ID", qint64(id));
@@ -126,25 +238,32 @@ void writeSections(XmlWriter &xml, const Database &db, int id, const FormLayout 
         QByteArrayList fieldAttributes;
         for (const QString &f : fields) {
             fieldAttributes << XmlWriter::escape(f, true);
-            const int c = rows.fieldIndex(f);
+            QString name = f.trimmed();
+            if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+                name = name.mid(1, name.size() - 2);
+            const int c = column(name);
             if (c < 0)
                 throw Error(QStringLiteral("Поле '%1' не найдено в таблице T_DATA").arg(f));
             columns << c;
         }
         xml.startElement("Section");
         xml.attribute("ID", qint64(section));
-        for (const int r : bySection.value(section)) {
+        for (const qsizetype r : bySection.value(section)) {
+            const Row &row = m_rows[std::size_t(r)];
             xml.startElement("Row");
-            xml.attribute("ID", rows.valueAt(r, rowCol).toLongLong());
-            const QVariant dic = rows.valueAt(r, dicCol);
-            if (!dic.isNull())
-                xml.attribute("DIC_VAL", columnText(dic));
+            xml.attribute("ID", row.id);
+            if (!row.dic.isNull()) {
+                if (row.dic.typeId() == QMetaType::LongLong)
+                    xml.attribute("DIC_VAL", row.dic.toLongLong());
+                else
+                    xml.attribute("DIC_VAL", columnText(row.dic));
+            }
             for (int i = 0; i < columns.size(); ++i) {
-                const QVariant v = rows.valueAt(r, columns[i]);
+                const std::size_t v = std::size_t(row.values + columns[i]);
                 xml.startElement("Column");
                 xml.escapedAttribute("Field", fieldAttributes[i]);
-                if (!v.isNull())
-                    xml.asciiText(valueText(v.toDouble()));
+                if (!m_null[v])
+                    xml.numberText(m_values[v]);
                 xml.endElement();
             }
             xml.endElement();
@@ -185,7 +304,17 @@ QString outputArchivePath(const QString &folder, const QString &baseName)
 
 QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc)
 {
+    const QVector<int> organisations = doc.full ? organisationsWithData(db) : organisationsWithData(db, doc.chosenId);
+    DataRows rows(db);
+    QVector<QByteArray> dataTexts;
+    dataTexts.reserve(organisations.size());
+    for (const int id : organisations)
+        dataTexts << rows.read(id);
+
     XmlWriter xml;
+    // The data rows are most of it; about 330 bytes each is what a row of
+    // eleven columns takes.
+    xml.reserve(4096 + qsizetype(organisations.size()) * 4096 + rows.rowCount() * 330);
     xml.startElement("Report");
     xml.startElement("Service");
     xml.textElement("ReportName", doc.reportName);
@@ -194,19 +323,18 @@ QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc)
     xml.textElement("Type_DB", QString::number(doc.databaseKind));
     xml.textElement("Date", numtext::dateTime(doc.written));
     if (doc.full)
-        xml.textElement("Hash", MD5(GetHash(db, doc.headId, true)));
+        xml.textElement("Hash", md5Hex(dataText(db, doc.headId, true)));
     xml.endElement();
 
-    const QVector<int> organisations = doc.full ? organisationsWithData(db) : organisationsWithData(db, doc.chosenId);
     xml.startElement("Institutions");
-    for (const int id : organisations)
-        writeInstitution(xml, db, id, doc.full);
+    for (int i = 0; i < organisations.size(); ++i)
+        writeInstitution(xml, db, organisations[i], doc.full ? &dataTexts[i] : nullptr);
     xml.endElement();
 
     const FormLayout layout = readLayout(db);
     xml.startElement("Data");
     for (const int id : organisations)
-        writeSections(xml, db, id, layout);
+        rows.writeSections(xml, id, layout);
     xml.endElement();
     xml.endElement();
     return xml.bytes();

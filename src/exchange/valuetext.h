@@ -9,4 +9,8 @@ namespace zorbis {
 // machinery; the text is the same either way.
 QByteArray valueText(double value);
 
+// The same text appended to out: a file or a hash text takes a million of
+// these, and a buffer of its own for each would cost more than the digits.
+void appendValueText(QByteArray &out, double value);
+
 } // namespace zorbis

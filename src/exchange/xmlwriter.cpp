@@ -1,6 +1,7 @@
 #include "exchange/xmlwriter.h"
 
 #include "db/cp1251.h"
+#include "exchange/valuetext.h"
 
 #include <algorithm>
 
@@ -26,10 +27,13 @@ XmlWriter::XmlWriter()
 
 void XmlWriter::newLine()
 {
-    static const char spaces[] = "                                                                ";
-    m_out += kLineEnd;
-    for (int n = 2 * m_depth; n > 0; n -= int(sizeof spaces - 1))
-        m_out.append(spaces, std::min(n, int(sizeof spaces - 1)));
+    // The line end and the indent of all but the deepest levels in one piece.
+    static const char lineAndSpaces[] = "\r\n                                                                ";
+    constexpr int kMaxSpaces = int(sizeof lineAndSpaces) - 3;
+    int n = 2 * m_depth;
+    m_out.append(lineAndSpaces, 2 + std::min(n, kMaxSpaces));
+    for (n -= kMaxSpaces; n > 0; n -= kMaxSpaces)
+        m_out.append(lineAndSpaces + 2, std::min(n, kMaxSpaces));
 }
 
 void XmlWriter::closeStartTag()
@@ -97,6 +101,13 @@ void XmlWriter::asciiText(const QByteArray &text)
         return;
     closeStartTag();
     m_out += text;
+    m_hasText = true;
+}
+
+void XmlWriter::numberText(double value)
+{
+    closeStartTag();
+    appendValueText(m_out, value);
     m_hasText = true;
 }
 

@@ -28,6 +28,8 @@ public:
     void text(const QString &text);
     // Text known to need no escaping and to be plain ASCII (numbers).
     void asciiText(const QByteArray &text);
+    // A stored value as text, in its general number form (valueText).
+    void numberText(double value);
     // A whole element holding text.
     void textElement(const char *name, const QString &text);
     void endElement();
@@ -35,6 +37,9 @@ public:
     // The document so far; complete once every element is ended.
     const QByteArray &bytes() const { return m_out; }
     int depth() const { return m_depth; }
+    // Room for a document of about this many bytes, so that a large one is
+    // not copied over and over while it grows.
+    void reserve(qsizetype bytes) { m_out.reserve(bytes); }
 
     // Text escaped for element content or a double-quoted attribute, then
     // encoded in windows-1251.

@@ -1,11 +1,13 @@
 #include "db/database.h"
 #include "db/numbertext.h"
 #include "exchange/datahash.h"
+#include "exchange/outputfile.h"
 #include "exchange/valuetext.h"
 #include "fixture.h"
 #include "testfolder.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 
@@ -78,6 +80,64 @@ private slots:
         addRows(db, rows);
 
         QCOMPARE(GetHash(db, inst, consolidated), expected);
+    }
+
+    // The full output file takes each organisation's hash from the rows it
+    // reads for the document rather than from the hash statement; the two
+    // must agree for every organisation, whatever its rows hold. The small
+    // form writes only GR3..GR8 and no section 9, while the hash covers all
+    // eleven columns and every section.
+    void documentHashesAreTheStatementHashes_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("filled, zero and negative rows")
+            << QStringList{"100 1 1 0: 1 2.5",          "100 1 2 0: 0",
+                           "100 1 3 0: -1 -2 0.5",      "100 1 4 0: 1 -1",
+                           "100 1 5 0: 0 0 0 0 0 0 0 0 0 0 3", "100 2 1 7: 1 2 1980 2005 1 0 9 9",
+                           "100 2 1 3: 2 1 1975",       "100 9 1 0: 4",
+                           "101 1 1 0: 0.1 0.2",        "101 1 2 0 228: 9",
+                           "101 1 3 0: -0.5 0.25 1e15", "102 1 1 0: 5 -5 -1",
+                           "102 2 2 1: 7",              "200 1 1 0: 0.000001",
+                           "200 3 1 0: 1234.5 1000000 99999999999.99 0 0 0 0 0 0 0 1"};
+        QTest::newRow("last row of a section unfilled")
+            << QStringList{"100 1 1 0: 3", "100 1 2 0: 0 0 -1", "100 2 1 1: -3 3 1", "101 2 1 1: 0 0 0 0 0 0 0 0 0 0 -1",
+                           "101 2 1 2: 8"};
+    }
+    void documentHashesAreTheStatementHashes()
+    {
+        QFETCH(QStringList, rows);
+        TestFolder folder;
+        Database db(folder.folder().database());
+        useSmallForm(db);
+        addOrganisation(db, 100, 100);
+        addOrganisation(db, 101, 100);
+        addOrganisation(db, 102, 100);
+        addOrganisation(db, 200, 200);
+        addRows(db, rows);
+
+        OutputDocument doc;
+        doc.reportName = QStringLiteral("test");
+        doc.written = QDateTime(QDate(2019, 1, 15), QTime(9, 5, 7));
+        doc.headId = 100;
+        const QByteArray xml = buildOutputDocument(db, doc);
+
+        static const QRegularExpression institution(
+            QStringLiteral("<Institution>\\s*<ID>(\\d+)</ID>.*?<Hash>([0-9A-F]{32})</Hash>"),
+            QRegularExpression::DotMatchesEverythingOption);
+        QStringList written;
+        for (auto m = institution.globalMatch(QString::fromLatin1(xml)); m.hasNext();) {
+            const auto match = m.next();
+            const int id = match.captured(1).toInt();
+            written << match.captured(1);
+            QCOMPARE(match.captured(2), MD5(GetHash(db, id, false)));
+        }
+        // Every organisation with a filled row, and none other, has its hash.
+        QStringList expected;
+        for (const int id : {100, 101, 102, 200})
+            if (!GetHash(db, id, false).isEmpty())
+                expected << QString::number(id);
+        QCOMPARE(written, expected);
+        QVERIFY(xml.contains("<Hash>" + MD5(GetHash(db, 100, true)).toLatin1() + "</Hash>\r\n  </Service>"));
     }
 
     // The shortcuts for whole numbers and one or two decimals must give the
