@@ -1,6 +1,8 @@
 #include "control/controldataset.h"
 
 #include <QStringList>
+#include <QVariant>
+#include <sqlite3.h>
 #include <algorithm>
 
 namespace zorbis {
@@ -9,8 +11,10 @@ namespace {
 
 // The control data set: every data row of one organisation, the buildings of
 // section 2 named after their dictionary entry (a building without one is
-// left out by the inner join).
-const QString kControlQuery = QStringLiteral(
+// left out by the inner join). The text reads the same in both dialects, so
+// it runs as a kept engine statement: a check of many organisations reads
+// one data set after another.
+const char kControlQuery[] =
     "SELECT TT.Empty, TT.ID_SECTION, TT.ID_ROW, TT.GR3, TT.GR4, TT.GR5, TT.GR6, TT.GR7, TT.GR8, TT.GR9, TT.GR10, "
     "TT.GR11, TT.GR12, TT.GR13 "
     "FROM (SELECT ID, ID_FORM, 0 AS Empty,ID_SECTION,ID_ROW,GR3,GR4,GR5,GR6,GR7,GR8,GR9,GR10,GR11,GR12,GR13 "
@@ -21,7 +25,41 @@ const QString kControlQuery = QStringLiteral(
     "T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "
     "FROM T_DATA INNER JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC WHERE ID_SECTION=2) AS TT "
     "WHERE TT.ID=:ID AND TT.ID_FORM=:ID_FORM "
-    "ORDER BY TT.ID_SECTION, TT.ID_ROW, TT.Empty;");
+    "ORDER BY TT.ID_SECTION, TT.ID_ROW, TT.Empty;";
+
+// Column values read as the record sets read them, so that a stray text in
+// a number column gives what it always gave (0 unless the whole text is a
+// number) rather than the engine's own reading of its leading digits.
+QString textOf(sqlite3_stmt *st, int col)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(st, col));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, col)).toString();
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)),
+                                 sqlite3_column_bytes(st, col));
+    }
+}
+
+double numberOf(sqlite3_stmt *st, int col)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_FLOAT:
+    case SQLITE_INTEGER:
+        return sqlite3_column_double(st, col);
+    case SQLITE_NULL:
+        return 0.0;
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col))
+            .toDouble();
+    default:
+        return textOf(st, col).toDouble();
+    }
+}
 
 // Building names sort as the desktop database engine sorts text: case does
 // not matter and Ё sorts with Е. SQLite would compare the bytes, which puts
@@ -57,18 +95,16 @@ ControlDataSet::ControlDataSet(QVector<ControlRecord> records) : m_records(std::
 
 ControlDataSet ControlDataSet::load(const Database &db, int orgId, int formId)
 {
-    const RecordSet rs = db.select(kControlQuery, {{QStringLiteral("ID"), orgId}, {QStringLiteral("ID_FORM"), formId}});
     QVector<ControlRecord> records;
-    records.reserve(rs.count());
-    for (int i = 0; i < rs.count(); ++i) {
+    db.forEachRow(kControlQuery, {orgId, formId}, [&records](sqlite3_stmt *st) {
         ControlRecord r;
-        r.empty = rs.valueAt(i, 0).toString();
-        r.section = rs.valueAt(i, 1).toInt();
-        r.row = rs.valueAt(i, 2).toInt();
+        r.empty = textOf(st, 0);
+        r.section = sqlite3_column_int(st, 1);
+        r.row = sqlite3_column_int(st, 2);
         for (int k = 0; k < 11; ++k)
-            r.gr[std::size_t(k)] = rs.valueAt(i, 3 + k).toDouble();
-        records.append(r);
-    }
+            r.gr[std::size_t(k)] = numberOf(st, 3 + k);
+        records.append(std::move(r));
+    });
     return ControlDataSet(std::move(records));
 }
 

@@ -5,6 +5,7 @@
 #include "db/constants.h"
 
 #include <array>
+#include <sqlite3.h>
 
 namespace zorbis {
 
@@ -24,24 +25,27 @@ int digit(const QString &code, int i)
 }
 
 // Only organisations of a region that validates codes (SortingAZ below 100)
-// and with data in any form are checked.
-const QString kRequisitesQuery = QStringLiteral(
+// and with data in any form are checked. Both statements read the same in
+// both dialects and run as kept engine statements, once per organisation
+// in a check of many.
+const char kRequisitesQuery[] =
     "SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "
     "FROM T_REGION INNER JOIN (T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID) ON T_REGION.TER = "
     "T_INSTITUTION.TER "
     "WHERE (((T_INSTITUTION.ID)=:ID) AND ((T_REGION.SortingAZ)<100)) "
     "GROUP BY T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "
-    "HAVING (((Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]))>0));");
+    "HAVING (((Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]))>0));";
 
-const QString kHasDataQuery = QStringLiteral(
-    "SELECT * FROM T_DATA "
+// Only whether a row exists matters, so the first one ends the search.
+const char kHasDataQuery[] =
+    "SELECT 1 FROM T_DATA "
     "WHERE ID=:ID AND ID_FORM=:ID_FORM AND "
     "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 "
-    "ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW;");
+    "LIMIT 1;";
 
 struct Requisite
 {
-    const char *field;
+    int column; // in the requisites statement: ID, OKPO, INN, KPP, OGRN
     int strk;
     bool (*valid)(const QString &);
     const char *missingName;
@@ -51,13 +55,13 @@ struct Requisite
 
 // In the order the protocol lists them.
 const std::array<Requisite, 4> kRequisites{{
-    {"INN", 1, CheckINN, "Код ИНН", "Не заполнено поле ИНН в реквизитах организации",
+    {2, 1, CheckINN, "Код ИНН", "Не заполнено поле ИНН в реквизитах организации",
      "Некорректное значение ИНН в реквизитах организации"},
-    {"KPP", 2, CheckKPP, "Код КПП", "Не заполнено поле КПП в реквизитах организации",
+    {3, 2, CheckKPP, "Код КПП", "Не заполнено поле КПП в реквизитах организации",
      "Некорректное значение КПП в реквизитах организации"},
-    {"OKPO", 3, CheckOKPO, "Код ОКПО", "Не заполнено поле ОКПО в реквизитах организации",
+    {1, 3, CheckOKPO, "Код ОКПО", "Не заполнено поле ОКПО в реквизитах организации",
      "Некорректное значение ОКПО в реквизитах организации"},
-    {"OGRN", 4, CheckOGRN, "Код ОГРН", "Не заполнено поле ОГРН в реквизитах организации",
+    {4, 4, CheckOGRN, "Код ОГРН", "Не заполнено поле ОГРН в реквизитах организации",
      "Некорректное значение ОГРН в реквизитах организации"},
 }};
 
@@ -116,32 +120,37 @@ bool CheckOGRN(const QString &code)
 
 void CheckRequisites(const Database &db, int orgId, int formId, ProtocolSink &out)
 {
-    const RecordSet rs = db.select(kRequisitesQuery, {{QStringLiteral("ID"), orgId}});
-    for (int i = 0; i < rs.count(); ++i) {
+    db.forEachRow(kRequisitesQuery, {orgId}, [&](sqlite3_stmt *st) {
         for (const Requisite &r : kRequisites) {
-            const QVariant value = rs.valueAt(i, QString::fromLatin1(r.field));
+            const int col = r.column;
             ProtocolEntry e;
             e.id = orgId;
             e.formId = formId;
             e.sectionId = 0;
             e.strk = r.strk;
-            if (value.isNull()) {
+            if (sqlite3_column_type(st, col) == SQLITE_NULL) {
                 e.name = QString::fromUtf8(r.missingName);
                 e.err = QString::fromUtf8(r.missingErr);
-            } else if (!r.valid(value.toString())) {
-                e.name = QString::fromUtf8(r.invalidName);
-                e.err = value.toString();
             } else {
-                continue;
+                // The code columns hold text: the engine turns any number
+                // written into them into its text.
+                const QString value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)),
+                                                        sqlite3_column_bytes(st, col));
+                if (r.valid(value))
+                    continue;
+                e.name = QString::fromUtf8(r.invalidName);
+                e.err = value;
             }
             out.append(e);
         }
-    }
+    });
 }
 
 bool hasData(const Database &db, int orgId, int formId)
 {
-    return !db.select(kHasDataQuery, {{QStringLiteral("ID"), orgId}, {QStringLiteral("ID_FORM"), formId}}).isEmpty();
+    bool found = false;
+    db.forEachRow(kHasDataQuery, {orgId, formId}, [&found](sqlite3_stmt *) { found = true; });
+    return found;
 }
 
 void checkSections(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out)

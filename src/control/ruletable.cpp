@@ -208,12 +208,6 @@ struct Position
     const ControlRecord *current = nullptr; // the loop's own record (row and building loops)
 };
 
-struct Value
-{
-    long double steps = 0; // rounded, in steps of 1/scale
-    QString text;
-};
-
 const ControlRecord *recordOf(const Context &ctx, const Position &at, const Term &t, int section)
 {
     if (t.row == 0 && section == ctx.sectionId && at.current)
@@ -221,12 +215,13 @@ const ControlRecord *recordOf(const Context &ctx, const Position &at, const Term
     return ctx.data.find(section, t.row ? t.row : at.row);
 }
 
-Value evaluate(const Context &ctx, const Position &at, const Operand &op, int ruleDecimals, int scale)
+// What a check compares: the operand rounded, in steps of 1/scale. Its text
+// is written only for a ratio that does not hold, which is the rarer case by
+// far; both read the same records, so they agree.
+long double stepsOf(const Context &ctx, const Position &at, const Operand &op, int scale)
 {
-    const int decimals = op.decimals >= 0 ? op.decimals : ruleDecimals;
     double sum = 0;
     long double roundedSum = 0;
-    QStringList pieces;
     for (const Term &t : op.terms) {
         const int section = t.section ? t.section : ctx.sectionId;
         const ControlRecord *rec = recordOf(ctx, at, t, section);
@@ -234,71 +229,98 @@ Value evaluate(const Context &ctx, const Position &at, const Operand &op, int ru
         sum += v;
         if (op.roundEach)
             roundedSum += mechanics::steps(v, scale);
-        pieces.append(rec || op.text != Operand::Text::Each ? mechanics::number(v, decimals) : QStringLiteral("0"));
     }
-    if (op.terms.isEmpty()) {
+    if (op.terms.isEmpty())
         sum = op.constant;
-        pieces.append(mechanics::number(sum, decimals));
-    }
-    Value out;
-    out.steps = op.roundEach ? roundedSum : mechanics::steps(sum, scale);
-    out.text = op.text == Operand::Text::Total ? mechanics::number(sum, decimals) : pieces.join(QLatin1Char('+'));
-    return out;
+    return op.roundEach ? roundedSum : mechanics::steps(sum, scale);
 }
 
-bool holds(const Rule &rule, const Value &lhs, const Value &rhs)
+QString textOf(const Context &ctx, const Position &at, const Operand &op, int ruleDecimals)
+{
+    const int decimals = op.decimals >= 0 ? op.decimals : ruleDecimals;
+    if (op.terms.isEmpty())
+        return mechanics::number(op.constant, decimals);
+    double sum = 0;
+    QString out;
+    for (const Term &t : op.terms) {
+        const int section = t.section ? t.section : ctx.sectionId;
+        const ControlRecord *rec = recordOf(ctx, at, t, section);
+        const double v = rec ? rec->col(t.col ? t.col : at.col) : 0.0;
+        if (op.text == Operand::Text::Total) {
+            sum += v;
+            continue;
+        }
+        if (!out.isEmpty())
+            out += QLatin1Char('+');
+        if (rec || op.text != Operand::Text::Each)
+            out += mechanics::number(v, decimals);
+        else
+            out += QLatin1Char('0');
+    }
+    return op.text == Operand::Text::Total ? mechanics::number(sum, decimals) : out;
+}
+
+bool holds(const Rule &rule, long double lhs, long double rhs)
 {
     switch (rule.check) {
     case Check::Ge:
-        return lhs.steps >= rhs.steps;
+        return lhs >= rhs;
     case Check::Le:
-        return lhs.steps <= rhs.steps;
+        return lhs <= rhs;
     case Check::Eq:
-        return lhs.steps == rhs.steps;
+        return lhs == rhs;
     case Check::In:
         for (int code : rule.codes)
-            if (lhs.steps == static_cast<long double>(code) * rule.scale)
+            if (lhs == static_cast<long double>(code) * rule.scale)
                 return true;
         return false;
     case Check::Iff:
-        return (lhs.steps == 0) == (rhs.steps == 0);
+        return (lhs == 0) == (rhs == 0);
     }
     return true;
 }
 
 // Fills a text template in one pass, so that a building name holding
-// braces is written as it is.
+// braces is written as it is. Text between placeholders is copied a run at
+// a time: a check of many organisations writes hundreds of thousands.
 QString expand(const QString &tpl, const Position &at, const QString &lhs, const QString &rhs)
 {
     QString out;
-    out.reserve(tpl.size() + 32);
-    for (qsizetype i = 0; i < tpl.size(); ++i) {
-        if (tpl[i] == QLatin1Char('{')) {
-            const qsizetype end = tpl.indexOf(QLatin1Char('}'), i);
-            if (end > i) {
-                const QStringView key = QStringView(tpl).mid(i + 1, end - i - 1);
-                bool known = true;
-                if (key == u"r")
-                    out += QString::number(at.row);
-                else if (key == u"rr")
-                    out += mechanics::twoDigits(at.row);
-                else if (key == u"k")
-                    out += QString::number(at.col);
-                else if (key == u"b")
-                    out += at.current ? at.current->empty : QString();
-                else if (key == u"L")
-                    out += lhs;
-                else if (key == u"R")
-                    out += rhs;
-                else
-                    known = false;
-                if (known) {
-                    i = end;
-                    continue;
-                }
+    out.reserve(tpl.size() + lhs.size() + rhs.size() + 16);
+    const QStringView view(tpl);
+    qsizetype i = 0;
+    while (i < view.size()) {
+        const qsizetype open = view.indexOf(QLatin1Char('{'), i);
+        if (open < 0) {
+            out += view.mid(i);
+            break;
+        }
+        out += view.mid(i, open - i);
+        const qsizetype end = view.indexOf(QLatin1Char('}'), open);
+        if (end > open) {
+            const QStringView key = view.mid(open + 1, end - open - 1);
+            bool known = true;
+            if (key == u"r")
+                out += QString::number(at.row);
+            else if (key == u"rr")
+                out += mechanics::twoDigits(at.row);
+            else if (key == u"k")
+                out += QString::number(at.col);
+            else if (key == u"b")
+                out += at.current ? at.current->empty : QString();
+            else if (key == u"L")
+                out += lhs;
+            else if (key == u"R")
+                out += rhs;
+            else
+                known = false;
+            if (known) {
+                i = end + 1;
+                continue;
             }
         }
-        out += tpl[i];
+        out += QLatin1Char('{');
+        i = open + 1;
     }
     return out;
 }
@@ -315,13 +337,18 @@ QString fit(QString text)
 void apply(const Context &ctx, int sectionDecimals, const Rule &rule, const Position &at, int strk)
 {
     const int decimals = rule.decimals >= 0 ? rule.decimals : sectionDecimals;
-    const Value lhs = evaluate(ctx, at, rule.lhs, decimals, rule.scale);
-    const Value rhs = rule.check == Check::In ? Value{} : evaluate(ctx, at, rule.rhs, decimals, rule.scale);
+    const long double lhs = stepsOf(ctx, at, rule.lhs, rule.scale);
+    const long double rhs = rule.check == Check::In ? 0.0L : stepsOf(ctx, at, rule.rhs, rule.scale);
     if (holds(rule, lhs, rhs))
         return;
-    ctx.out.append({ctx.orgId, ctx.formId, ctx.sectionId, strk, fit(expand(rule.name, at, lhs.text, rhs.text)),
-                    fit(expand(rule.err, at, lhs.text, rhs.text))});
+    const QString lhsText = textOf(ctx, at, rule.lhs, decimals);
+    const QString rhsText = rule.check == Check::In ? QString() : textOf(ctx, at, rule.rhs, decimals);
+    ctx.out.append({ctx.orgId, ctx.formId, ctx.sectionId, strk, fit(expand(rule.name, at, lhsText, rhsText)),
+                    fit(expand(rule.err, at, lhsText, rhsText))});
 }
+
+// A row loop without columns of its own runs its rules once per row.
+const QVector<int> kLoopColumn{0};
 
 bool runsFor(const Rule &rule, int value)
 {
@@ -339,7 +366,7 @@ void run(const Context &ctx, int decimals, const QVector<Block> &blocks)
                 const ControlRecord *rec = ctx.data.find(ctx.sectionId, row);
                 if (!rec)
                     continue;
-                for (int col : block.inner.isEmpty() ? QVector<int>{0} : block.inner)
+                for (int col : block.inner.isEmpty() ? kLoopColumn : block.inner)
                     for (const Rule &rule : block.rules)
                         if (runsFor(rule, row) && (!rule.guard || rule.guard(*rec)))
                             apply(ctx, decimals, rule, {row, col, rec}, row);

@@ -86,6 +86,62 @@ private slots:
 
         QVERIFY(ControlDataSet::load(db, 900003, 227).isEmpty());
     }
+    // The data set is read through a kept engine statement rather than a
+    // record set; a value the engine stores in an odd form (a building
+    // without a name, text in a number column) must read as a record set
+    // reads it, and the order must not change.
+    void readsAsTheRecordSetDoes()
+    {
+        TestFolder folder;
+        Database db(folder.folder().database());
+        for (const char *sql : {
+                 "INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (900001, 900001, 'Голова')",
+                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900101, NULL)",
+                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900102, 'ёлка')",
+                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900103, 'Елка')",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6) "
+                 "VALUES (900001, 227, 1, 1, 0, 'abc', '5abc', ' 7 ', 2.5)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900101, 1)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900102, 2)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900103, 3)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR13) VALUES (900001, 227, 4, 3, 0, -1.25, 1e300)",
+             })
+            db.execNative(QString::fromUtf8(sql), {});
+
+        // The statement as it ran through a record set.
+        const RecordSet rs = db.select(QStringLiteral(
+            "SELECT TT.Empty, TT.ID_SECTION, TT.ID_ROW, TT.GR3, TT.GR4, TT.GR5, TT.GR6, TT.GR7, TT.GR8, TT.GR9, TT.GR10, "
+            "TT.GR11, TT.GR12, TT.GR13 "
+            "FROM (SELECT ID, ID_FORM, 0 AS Empty,ID_SECTION,ID_ROW,GR3,GR4,GR5,GR6,GR7,GR8,GR9,GR10,GR11,GR12,GR13 "
+            "FROM T_DATA WHERE ID_SECTION<>2 "
+            "UNION ALL "
+            "SELECT T_DATA.ID AS ID, T_DATA.ID_FORM AS ID_FORM, T_DIC_Building.Name AS Empty, T_DATA.ID_SECTION AS ID_SECTION, "
+            "T_DATA.ID_ROW AS ID_ROW, T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, "
+            "T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "
+            "FROM T_DATA INNER JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC WHERE ID_SECTION=2) AS TT "
+            "WHERE TT.ID=:ID AND TT.ID_FORM=:ID_FORM "
+            "ORDER BY TT.ID_SECTION, TT.ID_ROW, TT.Empty;"),
+            {{QStringLiteral("ID"), 900001}, {QStringLiteral("ID_FORM"), 227}});
+        QVector<ControlRecord> expected;
+        for (int i = 0; i < rs.count(); ++i) {
+            ControlRecord r;
+            r.empty = rs.valueAt(i, 0).toString();
+            r.section = rs.valueAt(i, 1).toInt();
+            r.row = rs.valueAt(i, 2).toInt();
+            for (int k = 0; k < 11; ++k)
+                r.gr[std::size_t(k)] = rs.valueAt(i, 3 + k).toDouble();
+            expected.append(r);
+        }
+        const ControlDataSet reference(expected);
+
+        const ControlDataSet data = ControlDataSet::load(db, 900001, 227);
+        QCOMPARE(order(data), order(reference));
+        QCOMPARE(data.all().size(), 5);
+        for (int i = 0; i < data.all().size(); ++i)
+            QCOMPARE(data.all()[i].gr, reference.all()[i].gr);
+        QCOMPARE(data.find(1, 1)->col(3), 0.0); // not a number at all
+        QCOMPARE(data.find(1, 1)->col(6), 2.5);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestControlDataSet)
