@@ -5,7 +5,6 @@
 #include "db/numbertext.h"
 #include "exchange/archive.h"
 #include "exchange/datahash.h"
-#include "exchange/organisations.h"
 #include "exchange/storedvalue.h"
 #include "exchange/valuetext.h"
 #include "exchange/xmlwriter.h"
@@ -14,6 +13,7 @@
 #include <QHash>
 #include <QVector>
 #include <array>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -120,20 +120,39 @@ void writeInstitution(XmlWriter &xml, const Database &db, int id, const QByteArr
     xml.endElement();
 }
 
-// The data rows of the organisations written, read once for the document
-// and for their hashes.
+// The written columns of each section of the form: their T_DATA columns
+// and their escaped Field attributes.
+struct SectionColumns
+{
+    int section = 0;
+    QVector<int> columns;
+    QByteArrayList fieldAttributes;
+    // Their start tags, made when the first row is written; every row lies
+    // at the same depth.
+    mutable QVector<XmlWriter::PreparedTag> tags;
+};
+
+// The data rows of the organisations written, read in one pass for the
+// document and for their hashes.
 class DataRows
 {
 public:
-    explicit DataRows(const Database &db);
+    // Rows of the form of every organisation with a record, or of only's
+    // alone when it is set; kept for the organisations with a filled row.
+    DataRows(const Database &db, std::optional<int> only);
 
-    // Reads the rows of one organisation; returns its data text, the same as
-    // dataText(db, id, false) gives: the filled rows are those the engine
-    // finds filled with the hash statement's own expression, in the same
-    // order (the key makes it total), and the values are read the same way.
-    QByteArray read(int id);
+    // In ascending ID, as organisationsWithData gives them.
+    const QVector<int> &organisations() const { return m_ids; }
+    // The data text of the i-th organisation, the same as dataText(db, id,
+    // false) gives: the filled rows are those the engine finds filled with
+    // the hash statement's own expression, in the same order (the table's
+    // key makes it total), and the values are read the same way.
+    const QByteArray &dataText(qsizetype i) const { return m_organisations[std::size_t(i)].text; }
     qsizetype rowCount() const { return qsizetype(m_rows.size()); }
-    void writeSections(XmlWriter &xml, int id, const FormLayout &layout) const;
+
+    // Fails when a written field is no column of T_DATA.
+    QVector<SectionColumns> sectionColumns(const FormLayout &layout) const;
+    void writeSections(XmlWriter &xml, qsizetype i, const QVector<SectionColumns> &sections) const;
 
 private:
     struct Row
@@ -145,40 +164,104 @@ private:
     };
     struct Organisation
     {
+        int id = 0;
         qsizetype first = 0; // rows [first, end) of m_rows
         qsizetype end = 0;
+        QByteArray text;
     };
 
     int column(const QString &field) const;
 
-    const Database &m_db;
-    QStringList m_columns; // of T_DATA, in the order SELECT * gives them
-    int m_sectionColumn = -1;
-    int m_rowColumn = -1;
-    int m_dicColumn = -1;
-    std::array<int, 11> m_hashColumns{};
+    QStringList m_columns; // of T_DATA, in the order T_DATA.* gives them
     std::vector<Row> m_rows;
     std::vector<double> m_values;
     std::vector<quint8> m_null;
-    QHash<int, Organisation> m_organisations;
+    std::vector<Organisation> m_organisations;
+    QVector<int> m_ids;
 };
 
-// The filled flag first, then the table's columns.
-constexpr char kDataRows[] =
-    "SELECT ([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0, * FROM T_DATA "
-    "WHERE ID=?1 AND ID_Form=?2 ORDER BY ID, ID_Form, ID_SECTION, ID_Row, Dic_val";
+// The filled flag, then the table's columns; ordered by organisation and the
+// table's key. IN rather than a join lets the engine walk the key without a
+// sort; the rows are the same.
+#define ZORBIS_DATA_ROWS                                                                                         \
+    "SELECT ([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0, T_DATA.* FROM T_DATA "    \
+    "WHERE T_DATA.ID_Form=?1 AND T_DATA.ID IN (SELECT ID FROM T_INSTITUTION)"
+#define ZORBIS_DATA_ORDER " ORDER BY T_DATA.ID, T_DATA.ID_Form, T_DATA.ID_SECTION, T_DATA.ID_Row, T_DATA.Dic_val"
+constexpr char kAllDataRows[] = ZORBIS_DATA_ROWS ZORBIS_DATA_ORDER;
+constexpr char kOneOrganisationsDataRows[] = ZORBIS_DATA_ROWS " AND T_DATA.ID=?2" ZORBIS_DATA_ORDER;
+#undef ZORBIS_DATA_ROWS
+#undef ZORBIS_DATA_ORDER
 
-DataRows::DataRows(const Database &db) : m_db(db), m_columns(db.tableColumns(QStringLiteral("T_DATA")))
+// A whole-number column as the record sets' variants convert it.
+qint64 wholeNumber(sqlite3_stmt *stmt, int column)
 {
-    m_sectionColumn = column(QStringLiteral("ID_SECTION"));
-    m_rowColumn = column(QStringLiteral("ID_ROW"));
-    m_dicColumn = column(QStringLiteral("Dic_Val"));
+    return sqlite3_column_type(stmt, column) == SQLITE_INTEGER ? sqlite3_column_int64(stmt, column)
+                                                               : storedValue(stmt, column).toLongLong();
+}
+
+DataRows::DataRows(const Database &db, std::optional<int> only)
+    : m_columns(db.tableColumns(QStringLiteral("T_DATA")))
+{
+    const int idColumn = column(QStringLiteral("ID")) + 1; // after the filled flag
+    const int sectionColumn = column(QStringLiteral("ID_SECTION")) + 1;
+    const int rowColumn = column(QStringLiteral("ID_ROW")) + 1;
+    const int dicColumn = column(QStringLiteral("Dic_Val")) + 1;
+    std::array<int, 11> hashColumns{};
     for (int i = 0; i < 11; ++i) {
         const QString name = QStringLiteral("GR%1").arg(i + 3);
-        m_hashColumns[std::size_t(i)] = column(name);
-        if (m_hashColumns[std::size_t(i)] < 0)
+        hashColumns[std::size_t(i)] = column(name);
+        if (hashColumns[std::size_t(i)] < 0)
             throw Error(QStringLiteral("Поле '%1' не найдено в таблице T_DATA").arg(name));
     }
+    const int columns = int(m_columns.size());
+
+    Organisation org;
+    bool filled = false;
+    // An organisation's rows are kept when one of them is filled.
+    const auto finish = [&] {
+        if (org.first == qsizetype(m_rows.size()))
+            return;
+        if (filled) {
+            org.end = qsizetype(m_rows.size());
+            m_ids << org.id;
+            m_organisations.push_back(std::move(org));
+        } else {
+            m_values.resize(std::size_t(m_rows[std::size_t(org.first)].values));
+            m_null.resize(m_values.size());
+            m_rows.resize(std::size_t(org.first));
+        }
+        org = Organisation();
+        org.first = qsizetype(m_rows.size());
+        filled = false;
+    };
+    const auto read = [&](sqlite3_stmt *stmt) {
+        const int id = int(wholeNumber(stmt, idColumn));
+        if (id != org.id || org.first == qsizetype(m_rows.size())) {
+            finish();
+            org.id = id;
+        }
+        Row row;
+        row.section = int(wholeNumber(stmt, sectionColumn));
+        row.id = wholeNumber(stmt, rowColumn);
+        row.dic = storedValue(stmt, dicColumn);
+        row.values = qsizetype(m_values.size());
+        for (int c = 1; c <= columns; ++c) {
+            const bool null = sqlite3_column_type(stmt, c) == SQLITE_NULL;
+            m_null.push_back(null);
+            m_values.push_back(null ? 0.0 : storedNumber(stmt, c));
+        }
+        if (sqlite3_column_int(stmt, 0) != 0) {
+            filled = true;
+            for (const int c : hashColumns)
+                appendValueText(org.text, m_values[std::size_t(row.values + c)]);
+        }
+        m_rows.push_back(std::move(row));
+    };
+    if (only)
+        db.forEachRow(kOneOrganisationsDataRows, {constants::kFormId, *only}, read);
+    else
+        db.forEachRow(kAllDataRows, {constants::kFormId}, read);
+    finish();
 }
 
 int DataRows::column(const QString &field) const
@@ -189,66 +272,42 @@ int DataRows::column(const QString &field) const
     return -1;
 }
 
-QByteArray DataRows::read(int id)
+QVector<SectionColumns> DataRows::sectionColumns(const FormLayout &layout) const
 {
-    const int columns = int(m_columns.size());
-    Organisation org;
-    org.first = qsizetype(m_rows.size());
-    QByteArray text;
-    m_db.forEachRow(kDataRows, {id, constants::kFormId}, [&](sqlite3_stmt *stmt) {
-        // Columns of the table start after the filled flag.
-        Row row;
-        row.section = sqlite3_column_type(stmt, m_sectionColumn + 1) == SQLITE_INTEGER
-                          ? int(sqlite3_column_int64(stmt, m_sectionColumn + 1))
-                          : storedValue(stmt, m_sectionColumn + 1).toInt();
-        row.id = sqlite3_column_type(stmt, m_rowColumn + 1) == SQLITE_INTEGER
-                     ? sqlite3_column_int64(stmt, m_rowColumn + 1)
-                     : storedValue(stmt, m_rowColumn + 1).toLongLong();
-        row.dic = storedValue(stmt, m_dicColumn + 1);
-        row.values = qsizetype(m_values.size());
-        for (int c = 0; c < columns; ++c) {
-            const bool null = sqlite3_column_type(stmt, c + 1) == SQLITE_NULL;
-            m_null.push_back(null);
-            m_values.push_back(null ? 0.0 : storedNumber(stmt, c + 1));
-        }
-        if (sqlite3_column_int(stmt, 0) != 0)
-            for (const int c : m_hashColumns)
-                appendValueText(text, m_values[std::size_t(row.values + c)]);
-        m_rows.push_back(std::move(row));
-    });
-    org.end = qsizetype(m_rows.size());
-    m_organisations.insert(id, org);
-    return text;
-}
-
-void DataRows::writeSections(XmlWriter &xml, int id, const FormLayout &layout) const
-{
-    const Organisation org = m_organisations.value(id);
-    // Rows come ordered by section; a section the engine orders otherwise
-    // than its whole number still lands in its own element.
-    QHash<int, QVector<qsizetype>> bySection;
-    for (qsizetype r = org.first; r < org.end; ++r)
-        bySection[m_rows[std::size_t(r)].section] << r;
-
-    xml.startElement("Sections");
-    xml.attribute("INSTITUTION_ID", qint64(id));
+    QVector<SectionColumns> result;
     for (const int section : layout.sections) {
-        const QStringList fields = layout.fields.value(section);
-        QVector<int> columns;
-        QByteArrayList fieldAttributes;
-        for (const QString &f : fields) {
-            fieldAttributes << XmlWriter::escape(f, true);
+        SectionColumns s;
+        s.section = section;
+        for (const QString &f : layout.fields.value(section)) {
+            s.fieldAttributes << XmlWriter::escape(f, true);
             QString name = f.trimmed();
             if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
                 name = name.mid(1, name.size() - 2);
             const int c = column(name);
             if (c < 0)
                 throw Error(QStringLiteral("Поле '%1' не найдено в таблице T_DATA").arg(f));
-            columns << c;
+            s.columns << c;
         }
+        result << s;
+    }
+    return result;
+}
+
+void DataRows::writeSections(XmlWriter &xml, qsizetype i, const QVector<SectionColumns> &sections) const
+{
+    const Organisation &org = m_organisations[std::size_t(i)];
+    // Rows come ordered by section; one the engine orders otherwise than its
+    // whole number would still land in its own element.
+    QHash<int, QVector<qsizetype>> bySection;
+    for (qsizetype r = org.first; r < org.end; ++r)
+        bySection[m_rows[std::size_t(r)].section] << r;
+
+    xml.startElement("Sections");
+    xml.attribute("INSTITUTION_ID", qint64(org.id));
+    for (const SectionColumns &section : sections) {
         xml.startElement("Section");
-        xml.attribute("ID", qint64(section));
-        for (const qsizetype r : bySection.value(section)) {
+        xml.attribute("ID", qint64(section.section));
+        for (const qsizetype r : bySection.value(section.section)) {
             const Row &row = m_rows[std::size_t(r)];
             xml.startElement("Row");
             xml.attribute("ID", row.id);
@@ -258,13 +317,12 @@ void DataRows::writeSections(XmlWriter &xml, int id, const FormLayout &layout) c
                 else
                     xml.attribute("DIC_VAL", columnText(row.dic));
             }
-            for (int i = 0; i < columns.size(); ++i) {
-                const std::size_t v = std::size_t(row.values + columns[i]);
-                xml.startElement("Column");
-                xml.escapedAttribute("Field", fieldAttributes[i]);
-                if (!m_null[v])
-                    xml.numberText(m_values[v]);
-                xml.endElement();
+            if (section.tags.size() != section.columns.size())
+                for (const QByteArray &field : section.fieldAttributes)
+                    section.tags << xml.prepareTag("Column", "Field", field);
+            for (int c = 0; c < section.columns.size(); ++c) {
+                const std::size_t v = std::size_t(row.values + section.columns[c]);
+                xml.numberElement(section.tags[c], m_null[v] ? nullptr : &m_values[v]);
             }
             xml.endElement();
         }
@@ -304,17 +362,13 @@ QString outputArchivePath(const QString &folder, const QString &baseName)
 
 QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc)
 {
-    const QVector<int> organisations = doc.full ? organisationsWithData(db) : organisationsWithData(db, doc.chosenId);
-    DataRows rows(db);
-    QVector<QByteArray> dataTexts;
-    dataTexts.reserve(organisations.size());
-    for (const int id : organisations)
-        dataTexts << rows.read(id);
+    const DataRows rows(db, doc.full ? std::nullopt : std::optional<int>(doc.chosenId));
+    const QVector<int> &organisations = rows.organisations();
 
     XmlWriter xml;
-    // The data rows are most of it; about 330 bytes each is what a row of
-    // eleven columns takes.
-    xml.reserve(4096 + qsizetype(organisations.size()) * 4096 + rows.rowCount() * 330);
+    // The data rows are most of it; a row of eleven columns takes about 330
+    // bytes, an organisation's record about 1,500.
+    xml.reserve(4096 + qsizetype(organisations.size()) * 2048 + rows.rowCount() * 340);
     xml.startElement("Report");
     xml.startElement("Service");
     xml.textElement("ReportName", doc.reportName);
@@ -327,14 +381,17 @@ QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc)
     xml.endElement();
 
     xml.startElement("Institutions");
-    for (int i = 0; i < organisations.size(); ++i)
-        writeInstitution(xml, db, organisations[i], doc.full ? &dataTexts[i] : nullptr);
+    for (qsizetype i = 0; i < organisations.size(); ++i)
+        writeInstitution(xml, db, organisations[i], doc.full ? &rows.dataText(i) : nullptr);
     xml.endElement();
 
     const FormLayout layout = readLayout(db);
     xml.startElement("Data");
-    for (const int id : organisations)
-        rows.writeSections(xml, id, layout);
+    if (!organisations.isEmpty()) {
+        const QVector<SectionColumns> sections = rows.sectionColumns(layout);
+        for (qsizetype i = 0; i < organisations.size(); ++i)
+            rows.writeSections(xml, i, sections);
+    }
     xml.endElement();
     xml.endElement();
     return xml.bytes();

@@ -4,67 +4,72 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace zorbis {
 
 namespace {
 
-void appendWhole(QByteArray &out, qint64 n)
+// n / 10^decimals with the decimal comma; n has no trailing zero.
+int scaledText(char *buffer, qint64 n, int decimals)
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out.append(digits, end - digits);
-}
-
-// n / 10^decimals with the decimal comma, trailing zeros already gone.
-void appendScaled(QByteArray &out, qint64 n, int decimals)
-{
+    char *out = buffer;
     if (n < 0) {
-        out += '-';
+        *out++ = '-';
         n = -n;
     }
-    char digits[24];
+    char digits[20];
     const int size = int(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
     if (size <= decimals) {
-        out += "0,";
-        out.append(decimals - size, '0');
-        out.append(digits, size);
-        return;
+        *out++ = '0';
+        *out++ = ',';
+        for (int i = size; i < decimals; ++i)
+            *out++ = '0';
+        std::memcpy(out, digits, std::size_t(size));
+        return int(out - buffer) + size;
     }
-    out.append(digits, size - decimals);
-    out += ',';
-    out.append(digits + size - decimals, decimals);
+    std::memcpy(out, digits, std::size_t(size - decimals));
+    out += size - decimals;
+    *out++ = ',';
+    std::memcpy(out, digits + size - decimals, std::size_t(decimals));
+    return int(out - buffer) + decimals;
 }
 
 } // namespace
 
-void appendValueText(QByteArray &out, double value)
+int shortValueText(char *buffer, double value)
 {
     if (value == 0) {
-        out += '0';
-        return;
+        buffer[0] = '0';
+        return 1;
     }
     const double magnitude = std::fabs(value);
     // Below 1e15 a whole number has at most 15 digits, so the general form
     // writes it exactly, in fixed notation, without a decimal part.
-    if (magnitude < 1e15 && std::trunc(value) == value) {
-        appendWhole(out, qint64(value));
-        return;
-    }
-    // One or two decimals (money, tenths): when value * 10^k lands on a whole
-    // n of at most 13 digits, value lies within 1.2e-16 of n / 10^k relative
-    // to itself, closer than half a step of 15 significant digits, so the
-    // general form is n / 10^k.
+    if (magnitude < 1e15 && std::trunc(value) == value)
+        return int(std::to_chars(buffer, buffer + kShortValueText, qint64(value)).ptr - buffer);
+    // One or two decimals (money, tenths): when value is the double nearest
+    // to n / 100 for a whole n of at most 13 digits, it lies within 1.2e-16
+    // of n / 100 relative to itself, closer than half a step of 15
+    // significant digits, so the general form is n / 100. The product
+    // value * 100 itself is often a hair off the whole number.
     if (magnitude >= 0.01 && magnitude < 1e11) {
-        for (int decimals = 1; decimals <= 2; ++decimals) {
-            const double scaled = value * (decimals == 1 ? 10.0 : 100.0);
-            if (std::trunc(scaled) == scaled && std::fmod(scaled, 10.0) != 0) {
-                appendScaled(out, qint64(scaled), decimals);
-                return;
-            }
-        }
+        const qint64 n = std::llround(value * 100.0);
+        // n / 100 with n a multiple of 100 would be whole, written above.
+        if (double(n) / 100.0 == value)
+            return n % 10 == 0 ? scaledText(buffer, n / 10, 1) : scaledText(buffer, n, 2);
     }
-    out += numtext::general(value).toLatin1();
+    return -1;
+}
+
+void appendValueText(QByteArray &out, double value)
+{
+    char buffer[kShortValueText];
+    const int size = shortValueText(buffer, value);
+    if (size >= 0)
+        out.append(buffer, size);
+    else
+        out += numtext::general(value).toLatin1();
 }
 
 QByteArray valueText(double value)

@@ -13,4 +13,10 @@ QByteArray valueText(double value);
 // these, and a buffer of its own for each would cost more than the digits.
 void appendValueText(QByteArray &out, double value);
 
+// The shortcuts alone, for writers with a buffer of their own: the text is
+// written into buffer, which has room for kShortValueText bytes, and its
+// length returned; -1 when only the general formatter can write the value.
+inline constexpr int kShortValueText = 24;
+int shortValueText(char *buffer, double value);
+
 } // namespace zorbis

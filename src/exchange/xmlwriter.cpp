@@ -4,6 +4,7 @@
 #include "exchange/valuetext.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace zorbis {
 
@@ -22,7 +23,28 @@ bool allowedInXml(char16_t c)
 
 XmlWriter::XmlWriter()
 {
-    m_out = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>");
+    put("<?xml version=\"1.0\" encoding=\"windows-1251\"?>");
+}
+
+char *XmlWriter::room(qsizetype bytes)
+{
+    if (m_size + bytes > m_out.size())
+        m_out.resize(std::max(m_size + bytes, 2 * m_out.size() + 256));
+    char *at = m_out.data() + m_size;
+    m_size += bytes;
+    return at;
+}
+
+void XmlWriter::reserve(qsizetype bytes)
+{
+    if (bytes > m_out.size())
+        m_out.resize(bytes);
+}
+
+const QByteArray &XmlWriter::bytes() const
+{
+    m_out.resize(m_size);
+    return m_out;
 }
 
 void XmlWriter::newLine()
@@ -31,15 +53,15 @@ void XmlWriter::newLine()
     static const char lineAndSpaces[] = "\r\n                                                                ";
     constexpr int kMaxSpaces = int(sizeof lineAndSpaces) - 3;
     int n = 2 * m_depth;
-    m_out.append(lineAndSpaces, 2 + std::min(n, kMaxSpaces));
+    put(lineAndSpaces, 2 + std::min(n, kMaxSpaces));
     for (n -= kMaxSpaces; n > 0; n -= kMaxSpaces)
-        m_out.append(lineAndSpaces + 2, std::min(n, kMaxSpaces));
+        put(lineAndSpaces + 2, std::min(n, kMaxSpaces));
 }
 
 void XmlWriter::closeStartTag()
 {
     if (m_tagOpen) {
-        m_out += '>';
+        put('>');
         m_tagOpen = false;
     }
 }
@@ -49,8 +71,8 @@ void XmlWriter::startElement(const char *name)
     Q_ASSERT(!m_hasText); // no mixed content
     closeStartTag();
     newLine();
-    m_out += '<';
-    m_out += name;
+    put('<');
+    put(name);
     m_open.append(name);
     ++m_depth;
     m_tagOpen = true;
@@ -59,31 +81,32 @@ void XmlWriter::startElement(const char *name)
 void XmlWriter::attribute(const char *name, const QString &value)
 {
     Q_ASSERT(m_tagOpen);
-    m_out += ' ';
-    m_out += name;
-    m_out += "=\"";
-    m_out += escape(value, true);
-    m_out += '"';
+    put(' ');
+    put(name);
+    put("=\"");
+    put(escape(value, true));
+    put('"');
 }
 
 void XmlWriter::escapedAttribute(const char *name, const QByteArray &escaped)
 {
     Q_ASSERT(m_tagOpen);
-    m_out += ' ';
-    m_out += name;
-    m_out += "=\"";
-    m_out += escaped;
-    m_out += '"';
+    put(' ');
+    put(name);
+    put("=\"");
+    put(escaped);
+    put('"');
 }
 
 void XmlWriter::attribute(const char *name, qint64 value)
 {
     Q_ASSERT(m_tagOpen);
-    m_out += ' ';
-    m_out += name;
-    m_out += "=\"";
-    m_out += QByteArray::number(value);
-    m_out += '"';
+    put(' ');
+    put(name);
+    put("=\"");
+    char digits[24];
+    put(digits, std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    put('"');
 }
 
 void XmlWriter::text(const QString &text)
@@ -91,7 +114,7 @@ void XmlWriter::text(const QString &text)
     if (text.isEmpty())
         return;
     closeStartTag();
-    m_out += escape(text, false);
+    put(escape(text, false));
     m_hasText = true;
 }
 
@@ -100,14 +123,21 @@ void XmlWriter::asciiText(const QByteArray &text)
     if (text.isEmpty())
         return;
     closeStartTag();
-    m_out += text;
+    put(text);
     m_hasText = true;
 }
 
 void XmlWriter::numberText(double value)
 {
     closeStartTag();
-    appendValueText(m_out, value);
+    char *at = room(kShortValueText);
+    const int size = shortValueText(at, value);
+    if (size >= 0) {
+        m_size -= kShortValueText - size;
+    } else {
+        m_size -= kShortValueText;
+        put(valueText(value));
+    }
     m_hasText = true;
 }
 
@@ -124,18 +154,52 @@ void XmlWriter::endElement()
     --m_depth;
     const char *name = m_open.takeLast();
     if (m_tagOpen) {
-        m_out += "/>";
+        put("/>");
         m_tagOpen = false;
     } else {
         if (!m_hasText)
             newLine();
-        m_out += "</";
-        m_out += name;
-        m_out += '>';
+        put("</");
+        put(name);
+        put('>');
     }
     m_hasText = false;
     if (m_open.isEmpty())
-        m_out += kLineEnd;
+        put(kLineEnd, 2);
+}
+
+XmlWriter::PreparedTag XmlWriter::prepareTag(const char *name, const char *attribute,
+                                             const QByteArray &escapedValue) const
+{
+    PreparedTag tag;
+    tag.depth = m_depth + 1;
+    tag.start = kLineEnd + QByteArray(2 * m_depth, ' ') + '<' + name + ' ' + attribute + "=\"" + escapedValue + '"';
+    tag.end = QByteArray("</") + name + '>';
+    return tag;
+}
+
+void XmlWriter::numberElement(const PreparedTag &tag, const double *value)
+{
+    Q_ASSERT(tag.depth == m_depth + 1 && !m_hasText);
+    closeStartTag();
+    put(tag.start);
+    if (!value) {
+        put("/>", 2);
+        return;
+    }
+    // The text goes straight after '>' and the end tag after it, in one
+    // stretch of room; the general formatter's rare long texts go apart.
+    char *at = room(1 + kShortValueText + tag.end.size());
+    *at = '>';
+    const int size = shortValueText(at + 1, *value);
+    if (size >= 0) {
+        std::memcpy(at + 1 + size, tag.end.constData(), std::size_t(tag.end.size()));
+        m_size -= kShortValueText - size;
+    } else {
+        m_size -= kShortValueText + tag.end.size();
+        put(valueText(*value));
+        put(tag.end);
+    }
 }
 
 QByteArray XmlWriter::escape(const QString &text, bool attribute)

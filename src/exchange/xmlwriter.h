@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QVector>
 #include <QString>
+#include <cstring>
 
 namespace zorbis {
 
@@ -34,12 +35,25 @@ public:
     void textElement(const char *name, const QString &text);
     void endElement();
 
+    // An element written many times over (a form's columns): its start tag
+    // with one attribute, built once for the children of the element now
+    // innermost, then written whole by numberElement.
+    struct PreparedTag
+    {
+        QByteArray start; // line end, indent, "<name attribute=\"value\""
+        QByteArray end;   // "</name>"
+        int depth = 0;
+    };
+    PreparedTag prepareTag(const char *name, const char *attribute, const QByteArray &escapedValue) const;
+    // The element with the value as text (numberText), or empty without one.
+    void numberElement(const PreparedTag &tag, const double *value);
+
     // The document so far; complete once every element is ended.
-    const QByteArray &bytes() const { return m_out; }
+    const QByteArray &bytes() const;
     int depth() const { return m_depth; }
     // Room for a document of about this many bytes, so that a large one is
     // not copied over and over while it grows.
-    void reserve(qsizetype bytes) { m_out.reserve(bytes); }
+    void reserve(qsizetype bytes);
 
     // Text escaped for element content or a double-quoted attribute, then
     // encoded in windows-1251.
@@ -48,8 +62,17 @@ public:
 private:
     void closeStartTag();
     void newLine();
+    // Appends go past QByteArray's own append, whose checks cost more than
+    // the few bytes most of them add: m_out is grown ahead and m_size bytes
+    // of it are the document.
+    char *room(qsizetype bytes);
+    void put(const char *text, qsizetype size) { std::memcpy(room(size), text, std::size_t(size)); }
+    void put(const char *text) { put(text, qsizetype(std::strlen(text))); }
+    void put(const QByteArray &text) { put(text.constData(), text.size()); }
+    void put(char c) { *room(1) = c; }
 
-    QByteArray m_out;
+    mutable QByteArray m_out;
+    qsizetype m_size = 0;
     QVector<const char *> m_open; // names of the open elements, innermost last
     int m_depth = 0;
     bool m_tagOpen = false; // "<name attr" written, '>' still owed

@@ -152,7 +152,10 @@ private slots:
             {"hundredth", 0.01},    {"below a hundredth", 0.009},   {"minus a half", -0.5},
             {"0.1 + 0.2", 0.1 + 0.2}, {"1.005", 1.005},             {"money", 12345678.91},
             {"large money", 99999999999.99}, {"1e11 + 0.5", 1e11 + 0.5}, {"third", 1.0 / 3},
-            {"1e-6", 1e-6},         {"2.50", 2.5},                  {"1.10", 1.1}};
+            {"1e-6", 1e-6},         {"2.50", 2.5},                  {"1.10", 1.1},
+            // Times 100 these miss the whole number by a hair, either side.
+            {"0.07", 0.07},         {"1.15", 1.15},                 {"-4.35", -4.35},
+            {"1234567.89", 1234567.89}, {"0.57", 0.57}};
         for (const auto &[name, v] : values)
             QTest::newRow(name) << v;
     }
