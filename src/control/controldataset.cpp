@@ -11,21 +11,33 @@ namespace {
 
 // The control data set: every data row of one organisation, the buildings of
 // section 2 named after their dictionary entry (a building without one is
-// left out by the inner join). The text reads the same in both dialects, so
-// it runs as a kept engine statement: a check of many organisations reads
-// one data set after another.
+// left out), in the order section, row, name. It was first read with
+//
+//   SELECT TT.Empty, TT.ID_SECTION, TT.ID_ROW, TT.GR3, ..., TT.GR13
+//   FROM (SELECT ID, ID_FORM, 0 AS Empty, ID_SECTION, ID_ROW, GR3, ..., GR13
+//         FROM T_DATA WHERE ID_SECTION<>2
+//         UNION ALL
+//         SELECT T_DATA.ID, T_DATA.ID_FORM, T_DIC_Building.Name AS Empty, ...
+//         FROM T_DATA INNER JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC
+//         WHERE ID_SECTION=2) AS TT
+//   WHERE TT.ID=:ID AND TT.ID_FORM=:ID_FORM ORDER BY TT.ID_SECTION, TT.ID_ROW, TT.Empty;
+//
+// whose sort of the whole set cost more than the rest of the read. The rows
+// come in key order straight from the primary key instead, and only rows
+// that tie on section and row are put in Empty's order here: the engine's
+// sort keeps rows that tie in the order it read them, which is key order.
 const char kControlQuery[] =
-    "SELECT TT.Empty, TT.ID_SECTION, TT.ID_ROW, TT.GR3, TT.GR4, TT.GR5, TT.GR6, TT.GR7, TT.GR8, TT.GR9, TT.GR10, "
-    "TT.GR11, TT.GR12, TT.GR13 "
-    "FROM (SELECT ID, ID_FORM, 0 AS Empty,ID_SECTION,ID_ROW,GR3,GR4,GR5,GR6,GR7,GR8,GR9,GR10,GR11,GR12,GR13 "
-    "FROM T_DATA WHERE ID_SECTION<>2 "
-    "UNION ALL "
-    "SELECT T_DATA.ID AS ID, T_DATA.ID_FORM AS ID_FORM, T_DIC_Building.Name AS Empty, T_DATA.ID_SECTION AS ID_SECTION, "
-    "T_DATA.ID_ROW AS ID_ROW, T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, "
-    "T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "
-    "FROM T_DATA INNER JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC WHERE ID_SECTION=2) AS TT "
-    "WHERE TT.ID=:ID AND TT.ID_FORM=:ID_FORM "
-    "ORDER BY TT.ID_SECTION, TT.ID_ROW, TT.Empty;";
+    "SELECT T_DATA.ID_SECTION, T_DATA.ID_ROW, T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, "
+    "T_DATA.GR8, T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13, "
+    "T_DIC_Building.ID_DIC, T_DIC_Building.Name "
+    "FROM T_DATA LEFT JOIN T_DIC_Building "
+    "ON T_DATA.ID_SECTION = 2 AND T_DATA.Dic_Val = T_DIC_Building.ID_DIC "
+    "WHERE T_DATA.ID = ? AND T_DATA.ID_FORM = ? "
+    "ORDER BY T_DATA.ID_SECTION, T_DATA.ID_ROW, T_DATA.Dic_Val";
+
+const int kFirstValue = 2;
+const int kBuildingId = 13;
+const int kBuildingName = 14;
 
 // Column values read as the record sets read them, so that a stray text in
 // a number column gives what it always gave (0 unless the whole text is a
@@ -95,16 +107,57 @@ ControlDataSet::ControlDataSet(QVector<ControlRecord> records) : m_records(std::
 
 ControlDataSet ControlDataSet::load(const Database &db, int orgId, int formId)
 {
+    // A building's name as the engine orders it: no name first, then text,
+    // then anything stored as bytes, each by its bytes.
+    struct Name
+    {
+        int storage = 0;
+        QByteArray bytes;
+        bool operator<(const Name &o) const { return storage != o.storage ? storage < o.storage : bytes < o.bytes; }
+    };
     QVector<ControlRecord> records;
-    db.forEachRow(kControlQuery, {orgId, formId}, [&records](sqlite3_stmt *st) {
+    QVector<Name> names; // beside records, for section 2 only
+    records.reserve(256);
+    db.forEachRow(kControlQuery, {orgId, formId}, [&](sqlite3_stmt *st) {
         ControlRecord r;
-        r.empty = textOf(st, 0);
-        r.section = sqlite3_column_int(st, 1);
-        r.row = sqlite3_column_int(st, 2);
+        r.section = sqlite3_column_int(st, 0);
+        r.row = sqlite3_column_int(st, 1);
+        Name name;
+        if (r.section == 2) {
+            if (sqlite3_column_type(st, kBuildingId) == SQLITE_NULL)
+                return; // no dictionary entry
+            r.empty = textOf(st, kBuildingName);
+            const int type = sqlite3_column_type(st, kBuildingName);
+            name.storage = type == SQLITE_NULL ? 0 : type == SQLITE_BLOB ? 2 : 1;
+            if (type != SQLITE_NULL)
+                name.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, kBuildingName)),
+                                        sqlite3_column_bytes(st, kBuildingName));
+        } else {
+            r.empty = QStringLiteral("0");
+        }
         for (int k = 0; k < 11; ++k)
-            r.gr[std::size_t(k)] = numberOf(st, 3 + k);
+            r.gr[std::size_t(k)] = numberOf(st, kFirstValue + k);
         records.append(std::move(r));
+        names.append(std::move(name));
     });
+    // Buildings of one row in their names' order; the rest is in order already.
+    for (qsizetype from = 0; from < records.size();) {
+        qsizetype to = from + 1;
+        while (to < records.size() && records[to].section == records[from].section && records[to].row == records[from].row)
+            ++to;
+        if (records[from].section == 2 && to - from > 1) {
+            QVector<qsizetype> order(to - from);
+            for (qsizetype i = 0; i < order.size(); ++i)
+                order[i] = from + i;
+            std::stable_sort(order.begin(), order.end(), [&names](qsizetype a, qsizetype b) { return names[a] < names[b]; });
+            QVector<ControlRecord> run;
+            run.reserve(order.size());
+            for (qsizetype i : order)
+                run.append(records[i]);
+            std::move(run.begin(), run.end(), records.begin() + from);
+        }
+        from = to;
+    }
     return ControlDataSet(std::move(records));
 }
 

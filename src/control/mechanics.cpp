@@ -35,4 +35,70 @@ QString twoDigits(int row)
     return row >= 0 && row < 10 ? QStringLiteral("0") + QString::number(row) : QString::number(row);
 }
 
+namespace {
+
+// The decimal digits of n, last first; returns how many.
+int reversedDigits(unsigned long long n, char16_t *buf)
+{
+    int len = 0;
+    do {
+        buf[len++] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    return len;
+}
+
+} // namespace
+
+void appendNumber(QString &out, double x, int decimals)
+{
+    // A value that is whole in steps of its last decimal needs no rounding:
+    // its digits are written straight, as number() writes them. Anything
+    // else goes the long way.
+    static const double kScale[] = {1, 10, 100, 1000, 10000};
+    if (decimals >= 0 && decimals <= 4) {
+        const double scaled = x * kScale[decimals];
+        if (std::fabs(scaled) < 9.0e15 && scaled == std::floor(scaled)) {
+            const long long n = static_cast<long long>(scaled);
+            char16_t digits[24];
+            int len = reversedDigits(static_cast<unsigned long long>(n < 0 ? -n : n), digits);
+            while (len <= decimals)
+                digits[len++] = u'0';
+            char16_t text[32];
+            int size = 0;
+            if (n < 0)
+                text[size++] = u'-';
+            for (int i = len - 1; i >= 0; --i) {
+                text[size++] = digits[i];
+                if (i == decimals && decimals > 0)
+                    text[size++] = u',';
+            }
+            out.append(reinterpret_cast<const QChar *>(text), size);
+            return;
+        }
+    }
+    out += number(x, decimals);
+}
+
+void appendInteger(QString &out, long long n)
+{
+    char16_t digits[24];
+    const int len = reversedDigits(n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n),
+                                   digits);
+    char16_t text[24];
+    int size = 0;
+    if (n < 0)
+        text[size++] = u'-';
+    for (int i = len - 1; i >= 0; --i)
+        text[size++] = digits[i];
+    out.append(reinterpret_cast<const QChar *>(text), size);
+}
+
+void appendTwoDigits(QString &out, int row)
+{
+    if (row >= 0 && row < 10)
+        out += QLatin1Char('0');
+    appendInteger(out, row);
+}
+
 } // namespace zorbis::mechanics

@@ -22,4 +22,10 @@ QString number(double x, int decimals);
 // Row number as two digits: "05", "12".
 QString twoDigits(int row);
 
+// The same texts appended to out, without a string of their own each: a
+// check of many organisations writes millions of them.
+void appendNumber(QString &out, double x, int decimals);
+void appendInteger(QString &out, long long n);
+void appendTwoDigits(QString &out, int row);
+
 } // namespace zorbis::mechanics

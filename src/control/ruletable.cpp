@@ -69,6 +69,51 @@ Operand roundedEach(Operand o)
     return o;
 }
 
+Template::Template(QString t) : text(std::move(t))
+{
+    // One pass, as the texts are filled: an unknown name in braces, or a
+    // brace without its closing one, is text.
+    const QStringView view(text);
+    const auto addText = [this](QStringView run) {
+        if (run.isEmpty())
+            return;
+        if (pieces.isEmpty() || pieces.last().part != Part::Text)
+            pieces.append({Part::Text, QString()});
+        pieces.last().text += run;
+    };
+    qsizetype i = 0;
+    while (i < view.size()) {
+        const qsizetype open = view.indexOf(QLatin1Char('{'), i);
+        if (open < 0) {
+            addText(view.mid(i));
+            break;
+        }
+        addText(view.mid(i, open - i));
+        const qsizetype end = view.indexOf(QLatin1Char('}'), open);
+        if (end > open) {
+            static const std::pair<const char16_t *, Part> kNames[] = {
+                {u"r", Part::Row},      {u"rr", Part::TwoDigitRow}, {u"k", Part::Column},
+                {u"b", Part::Building}, {u"L", Part::Lhs},          {u"R", Part::Rhs},
+            };
+            const QStringView key = view.mid(open + 1, end - open - 1);
+            bool known = false;
+            for (const auto &[name, part] : kNames) {
+                if (key == QStringView(name)) {
+                    pieces.append({part, QString()});
+                    known = true;
+                    break;
+                }
+            }
+            if (known) {
+                i = end + 1;
+                continue;
+            }
+        }
+        addText(view.mid(open, 1));
+        i = open + 1;
+    }
+}
+
 Rule Rule::onlyFor(QVector<int> values) const
 {
     Rule copy = *this;
@@ -238,10 +283,14 @@ long double stepsOf(const Context &ctx, const Position &at, const Operand &op, i
 QString textOf(const Context &ctx, const Position &at, const Operand &op, int ruleDecimals)
 {
     const int decimals = op.decimals >= 0 ? op.decimals : ruleDecimals;
-    if (op.terms.isEmpty())
-        return mechanics::number(op.constant, decimals);
-    double sum = 0;
     QString out;
+    if (op.terms.isEmpty()) {
+        mechanics::appendNumber(out, op.constant, decimals);
+        return out;
+    }
+    out.reserve(op.terms.size() * 8);
+    double sum = 0;
+    bool first = true;
     for (const Term &t : op.terms) {
         const int section = t.section ? t.section : ctx.sectionId;
         const ControlRecord *rec = recordOf(ctx, at, t, section);
@@ -250,14 +299,17 @@ QString textOf(const Context &ctx, const Position &at, const Operand &op, int ru
             sum += v;
             continue;
         }
-        if (!out.isEmpty())
+        if (!first)
             out += QLatin1Char('+');
+        first = false;
         if (rec || op.text != Operand::Text::Each)
-            out += mechanics::number(v, decimals);
+            mechanics::appendNumber(out, v, decimals);
         else
             out += QLatin1Char('0');
     }
-    return op.text == Operand::Text::Total ? mechanics::number(sum, decimals) : out;
+    if (op.text == Operand::Text::Total)
+        mechanics::appendNumber(out, sum, decimals);
+    return out;
 }
 
 bool holds(const Rule &rule, long double lhs, long double rhs)
@@ -280,47 +332,35 @@ bool holds(const Rule &rule, long double lhs, long double rhs)
     return true;
 }
 
-// Fills a text template in one pass, so that a building name holding
-// braces is written as it is. Text between placeholders is copied a run at
-// a time: a check of many organisations writes hundreds of thousands.
-QString expand(const QString &tpl, const Position &at, const QString &lhs, const QString &rhs)
+QString fill(const Template &tpl, const Position &at, const QString &lhs, const QString &rhs)
 {
     QString out;
-    out.reserve(tpl.size() + lhs.size() + rhs.size() + 16);
-    const QStringView view(tpl);
-    qsizetype i = 0;
-    while (i < view.size()) {
-        const qsizetype open = view.indexOf(QLatin1Char('{'), i);
-        if (open < 0) {
-            out += view.mid(i);
+    out.reserve(tpl.text.size() + lhs.size() + rhs.size() + 16);
+    for (const Template::Piece &p : tpl.pieces) {
+        switch (p.part) {
+        case Template::Part::Text:
+            out += p.text;
+            break;
+        case Template::Part::Row:
+            mechanics::appendInteger(out, at.row);
+            break;
+        case Template::Part::TwoDigitRow:
+            mechanics::appendTwoDigits(out, at.row);
+            break;
+        case Template::Part::Column:
+            mechanics::appendInteger(out, at.col);
+            break;
+        case Template::Part::Building:
+            if (at.current)
+                out += at.current->empty;
+            break;
+        case Template::Part::Lhs:
+            out += lhs;
+            break;
+        case Template::Part::Rhs:
+            out += rhs;
             break;
         }
-        out += view.mid(i, open - i);
-        const qsizetype end = view.indexOf(QLatin1Char('}'), open);
-        if (end > open) {
-            const QStringView key = view.mid(open + 1, end - open - 1);
-            bool known = true;
-            if (key == u"r")
-                out += QString::number(at.row);
-            else if (key == u"rr")
-                out += mechanics::twoDigits(at.row);
-            else if (key == u"k")
-                out += QString::number(at.col);
-            else if (key == u"b")
-                out += at.current ? at.current->empty : QString();
-            else if (key == u"L")
-                out += lhs;
-            else if (key == u"R")
-                out += rhs;
-            else
-                known = false;
-            if (known) {
-                i = end + 1;
-                continue;
-            }
-        }
-        out += QLatin1Char('{');
-        i = open + 1;
     }
     return out;
 }
@@ -343,8 +383,8 @@ void apply(const Context &ctx, int sectionDecimals, const Rule &rule, const Posi
         return;
     const QString lhsText = textOf(ctx, at, rule.lhs, decimals);
     const QString rhsText = rule.check == Check::In ? QString() : textOf(ctx, at, rule.rhs, decimals);
-    ctx.out.append({ctx.orgId, ctx.formId, ctx.sectionId, strk, fit(expand(rule.name, at, lhsText, rhsText)),
-                    fit(expand(rule.err, at, lhsText, rhsText))});
+    ctx.out.append({ctx.orgId, ctx.formId, ctx.sectionId, strk, fit(fill(rule.name, at, lhsText, rhsText)),
+                    fit(fill(rule.err, at, lhsText, rhsText))});
 }
 
 // A row loop without columns of its own runs its rules once per row.

@@ -50,6 +50,25 @@ enum class Check { Ge, Le, Eq, In, Iff };
 
 using Guard = bool (*)(const ControlRecord &row);
 
+// A finding's text as the tables write it, taken apart once into the text
+// written as it is and the placeholders, so that filling it for every
+// organisation does not read the template again.
+struct Template
+{
+    enum class Part { Text, Row, TwoDigitRow, Column, Building, Lhs, Rhs };
+    struct Piece
+    {
+        Part part = Part::Text;
+        QString text; // Part::Text only
+    };
+
+    Template() = default;
+    Template(QString text); // NOLINT(google-explicit-constructor): the tables write templates as strings
+
+    QString text;
+    QVector<Piece> pieces;
+};
+
 // One ratio. Name and err are templates: {r} the row, {rr} the row in two
 // digits, {k} the column, {b} the building, {L} and {R} the texts of the
 // two operands.
@@ -59,8 +78,8 @@ struct Rule
     Operand lhs;
     Operand rhs;
     QVector<int> codes;
-    QString name;
-    QString err;
+    Template name;
+    Template err;
     QVector<int> only; // rows or columns of the loop this rule runs for; empty: all
     Guard guard = nullptr;
     int decimals = -1; // -1: the section's pattern

@@ -105,6 +105,22 @@ private slots:
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900102, 2)",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900103, 3)",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR13) VALUES (900001, 227, 4, 3, 0, -1.25, 1e300)",
+                 // Rows that tie on section and row, and buildings whose
+                 // names tie, keep the order the engine gave them.
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 4, 3, 7, 4)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 4, 3, 5, 5)",
+                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900104, '')",
+                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900105, 'Елка')",
+                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900106, NULL)",
+                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900107, X'C3')",
+                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900108, X'C4')",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900104, 11)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900105, 12)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900106, 13)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900108, 14)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900107, 15)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 2, 900105, 16)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 2, 900103, 17)",
              })
             db.execNative(QString::fromUtf8(sql), {});
 
@@ -136,7 +152,7 @@ private slots:
 
         const ControlDataSet data = ControlDataSet::load(db, 900001, 227);
         QCOMPARE(order(data), order(reference));
-        QCOMPARE(data.all().size(), 5);
+        QCOMPARE(data.all().size(), 14);
         for (int i = 0; i < data.all().size(); ++i)
             QCOMPARE(data.all()[i].gr, reference.all()[i].gr);
         QCOMPARE(data.find(1, 1)->col(3), 0.0); // not a number at all

@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <cfenv>
+#include <limits>
 
 using namespace zorbis;
 
@@ -57,6 +58,16 @@ private slots:
         QTest::newRow("no grouping") << 1234567.0 << 1 << "1234567,0";
         QTest::newRow("negative") << -2.5 << 1 << "-2,5";
         QTest::newRow("zero") << 0.0 << 1 << "0,0";
+        QTest::newRow("negative zero") << -0.0 << 1 << "0,0";
+        QTest::newRow("small negative rounds to zero") << -0.04 << 1 << "0,0";
+        QTest::newRow("whole, two decimals") << 5.0 << 2 << "5,00";
+        QTest::newRow("hundredths below one") << 0.05 << 2 << "0,05";
+        QTest::newRow("negative hundredths") << -0.05 << 2 << "-0,05";
+        QTest::newRow("negative whole") << -7.0 << 0 << "-7";
+        QTest::newRow("four decimals") << 1.0625 << 4 << "1,0625";
+        QTest::newRow("large whole") << 8999999999999999.0 << 0 << "8999999999999999";
+        QTest::newRow("beyond whole steps") << 1e16 << 1 << "10000000000000000,0";
+        QTest::newRow("stored below a tie") << 0.15 << 1 << "0,1";
     }
     void numberText()
     {
@@ -64,12 +75,39 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(QString, expected);
         QCOMPARE(mechanics::number(value, decimals), expected);
+        // Appended in place, the text is the same and what was there stays.
+        QString out = QStringLiteral("x=");
+        mechanics::appendNumber(out, value, decimals);
+        QCOMPARE(out, QStringLiteral("x=") + expected);
     }
 
+    void twoDigitRows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one digit") << 5 << "05";
+        QTest::newRow("zero") << 0 << "00";
+        QTest::newRow("two digits") << 12 << "12";
+        QTest::newRow("three digits") << 255 << "255";
+        QTest::newRow("negative") << -3 << "-3";
+    }
     void twoDigitRows()
     {
-        QCOMPARE(mechanics::twoDigits(5), QStringLiteral("05"));
-        QCOMPARE(mechanics::twoDigits(12), QStringLiteral("12"));
+        QFETCH(int, row);
+        QFETCH(QString, expected);
+        QCOMPARE(mechanics::twoDigits(row), expected);
+        QString out = QStringLiteral("r");
+        mechanics::appendTwoDigits(out, row);
+        QCOMPARE(out, QStringLiteral("r") + expected);
+    }
+
+    void integers()
+    {
+        for (const long long n : {0LL, 7LL, -7LL, 1234567890123LL, std::numeric_limits<long long>::min()}) {
+            QString out;
+            mechanics::appendInteger(out, n);
+            QCOMPARE(out, QString::number(n));
+        }
     }
 };
 

@@ -1,4 +1,5 @@
 #include "control/proverka.h"
+#include "control/ruletable.h"
 
 #include <QTest>
 
@@ -443,6 +444,36 @@ private slots:
         // on row 1, then rule 3 in column 11; 3.4.1 rules 9 and 11 on row 4,
         // then rule 29 in column 6; 3.4.2 rule 31; 3.5 rule 18.
         QCOMPARE(got, (QStringList{"1/0", "9/5", "13/1", "13/0", "16/4", "16/4", "16/0", "17/0", "18/0"}));
+    }
+    // Texts are filled from templates taken apart once; what is not a known
+    // placeholder, and a building name that looks like one, is written as it is.
+    void templateFilling_data()
+    {
+        QTest::addColumn<QString>("tpl");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("row, two-digit row, column") << "Строка {r}/{rr} графа {k}" << "Строка 3/03 графа 0";
+        QTest::newRow("adjacent placeholders") << "{r}{rr}{L}" << "3035";
+        QTest::newRow("unknown name") << "{x} и {R}" << "{x} и ";
+        QTest::newRow("brace before a placeholder") << "{{r}" << "{3";
+        QTest::newRow("brace never closed") << "итог {r" << "итог {r";
+        QTest::newRow("closing brace first") << "}{" << "}{";
+        QTest::newRow("building named like a placeholder") << "{b} = {L}" << "Корпус {L} = 5";
+        QTest::newRow("no placeholders") << "Текст" << "Текст";
+        QTest::newRow("empty") << "" << "";
+    }
+    void templateFilling()
+    {
+        QFETCH(QString, tpl);
+        QFETCH(QString, expected);
+        ControlRecord rec = row(2, 3, {{3, 5}});
+        rec.empty = QStringLiteral("Корпус {L}");
+        const ControlDataSet data({rec});
+        ListProtocol out;
+        const rules::Context ctx{data, kOrg, 227, 2, kOrg, out};
+        rules::run(ctx, 0, {rules::buildingLoop({rules::in(rules::c(3), {1}, tpl, tpl)})});
+        QCOMPARE(out.entries.size(), 1);
+        QCOMPARE(out.entries[0].name, expected);
+        QCOMPARE(out.entries[0].err, expected);
     }
 };
 
