@@ -102,7 +102,11 @@ QByteArray institutionSelect()
     return sql;
 }
 
-void writeInstitution(XmlWriter &xml, const Database &db, int id, const QByteArray *dataText)
+// Organisations often share the date they were filled in, and reading a
+// date is slow enough to count over a few hundred of them.
+using DateTexts = QHash<QString, QString>;
+
+void writeInstitution(XmlWriter &xml, const Database &db, int id, const QByteArray *dataText, DateTexts &dates)
 {
     static const QByteArray select = institutionSelect();
     std::array<QVariant, kInstitutionColumns.size()> values;
@@ -113,7 +117,17 @@ void writeInstitution(XmlWriter &xml, const Database &db, int id, const QByteArr
     xml.startElement("Institution");
     for (std::size_t c = 0; c < kInstitutionColumns.size(); ++c) {
         const char *name = kInstitutionColumns[c];
-        xml.textElement(name, qstrcmp(name, "Data") == 0 ? dateText(values[c]) : columnText(values[c]));
+        if (qstrcmp(name, "Data") != 0) {
+            xml.textElement(name, columnText(values[c]));
+        } else if (values[c].typeId() == QMetaType::QString) {
+            const QString stored = values[c].toString();
+            auto known = dates.constFind(stored);
+            if (known == dates.constEnd())
+                known = dates.insert(stored, dateText(values[c]));
+            xml.textElement(name, *known);
+        } else {
+            xml.textElement(name, dateText(values[c]));
+        }
     }
     if (dataText)
         xml.textElement("Hash", md5Hex(*dataText));
@@ -246,9 +260,9 @@ DataRows::DataRows(const Database &db, std::optional<int> only)
         row.dic = storedValue(stmt, dicColumn);
         row.values = qsizetype(m_values.size());
         for (int c = 1; c <= columns; ++c) {
-            const bool null = sqlite3_column_type(stmt, c) == SQLITE_NULL;
-            m_null.push_back(null);
-            m_values.push_back(null ? 0.0 : storedNumber(stmt, c));
+            double value;
+            m_null.push_back(!storedNumber(stmt, c, &value));
+            m_values.push_back(value);
         }
         if (sqlite3_column_int(stmt, 0) != 0) {
             filled = true;
@@ -381,8 +395,9 @@ QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc)
     xml.endElement();
 
     xml.startElement("Institutions");
+    DateTexts dates;
     for (qsizetype i = 0; i < organisations.size(); ++i)
-        writeInstitution(xml, db, organisations[i], doc.full ? &rows.dataText(i) : nullptr);
+        writeInstitution(xml, db, organisations[i], doc.full ? &rows.dataText(i) : nullptr, dates);
     xml.endElement();
 
     const FormLayout layout = readLayout(db);

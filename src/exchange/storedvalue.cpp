@@ -39,4 +39,23 @@ double storedNumber(sqlite3_stmt *stmt, int column)
     }
 }
 
+bool storedNumber(sqlite3_stmt *stmt, int column, double *value)
+{
+    sqlite3_value *stored = sqlite3_column_value(stmt, column);
+    switch (sqlite3_value_type(stored)) {
+    case SQLITE_FLOAT:
+        *value = sqlite3_value_double(stored);
+        return true;
+    case SQLITE_INTEGER:
+        *value = double(sqlite3_value_int64(stored));
+        return true;
+    case SQLITE_NULL:
+        *value = 0;
+        return false;
+    default:
+        *value = storedValue(stmt, column).toDouble();
+        return true;
+    }
+}
+
 } // namespace zorbis

@@ -15,5 +15,7 @@ QVariant storedValue(sqlite3_stmt *stmt, int column);
 // The column as QVariant::toDouble() gives it from storedValue, without the
 // variant for the numbers that nearly every column holds.
 double storedNumber(sqlite3_stmt *stmt, int column);
+// The same, false for NULL; one call into the engine for the common types.
+bool storedNumber(sqlite3_stmt *stmt, int column, double *value);
 
 } // namespace zorbis

@@ -28,22 +28,27 @@ XmlWriter::XmlWriter()
 
 char *XmlWriter::room(qsizetype bytes)
 {
-    if (m_size + bytes > m_out.size())
-        m_out.resize(std::max(m_size + bytes, 2 * m_out.size() + 256));
-    char *at = m_out.data() + m_size;
+    if (m_size + bytes > m_capacity)
+        reserve(std::max(m_size + bytes, 2 * m_capacity + 256));
+    char *at = m_data + m_size;
     m_size += bytes;
     return at;
 }
 
 void XmlWriter::reserve(qsizetype bytes)
 {
-    if (bytes > m_out.size())
-        m_out.resize(bytes);
+    if (bytes <= m_capacity)
+        return;
+    m_out.resize(bytes);
+    m_data = m_out.data();
+    m_capacity = bytes;
 }
 
 const QByteArray &XmlWriter::bytes() const
 {
+    // Trimmed to the document; whatever is written later grows it anew.
     m_out.resize(m_size);
+    m_capacity = m_size;
     return m_out;
 }
 
@@ -182,21 +187,27 @@ void XmlWriter::numberElement(const PreparedTag &tag, const double *value)
 {
     Q_ASSERT(tag.depth == m_depth + 1 && !m_hasText);
     closeStartTag();
-    put(tag.start);
+    // The whole element in one stretch of room, given back where the text
+    // is shorter; the general formatter's rare long texts go apart.
+    const qsizetype startSize = tag.start.size();
+    const qsizetype endSize = tag.end.size();
+    const qsizetype most = startSize + 1 + kShortValueText + endSize;
+    char *at = room(most);
+    std::memcpy(at, tag.start.constData(), std::size_t(startSize));
+    at += startSize;
     if (!value) {
-        put("/>", 2);
+        at[0] = '/';
+        at[1] = '>';
+        m_size -= most - (startSize + 2);
         return;
     }
-    // The text goes straight after '>' and the end tag after it, in one
-    // stretch of room; the general formatter's rare long texts go apart.
-    char *at = room(1 + kShortValueText + tag.end.size());
-    *at = '>';
-    const int size = shortValueText(at + 1, *value);
+    *at++ = '>';
+    const int size = shortValueText(at, *value);
     if (size >= 0) {
-        std::memcpy(at + 1 + size, tag.end.constData(), std::size_t(tag.end.size()));
+        std::memcpy(at + size, tag.end.constData(), std::size_t(endSize));
         m_size -= kShortValueText - size;
     } else {
-        m_size -= kShortValueText + tag.end.size();
+        m_size -= kShortValueText + endSize;
         put(valueText(*value));
         put(tag.end);
     }
