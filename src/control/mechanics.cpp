@@ -9,12 +9,18 @@ namespace zorbis::mechanics {
 
 long double steps(double x, int scale)
 {
-    // nearbyintl follows the current rounding mode; the ratios need
-    // round-to-nearest-even whatever a caller may have set.
+    // Whole values, the usual case, are whole numbers of steps already.
+    if (std::fabs(x) < 9.0e15 && x == static_cast<double>(static_cast<long long>(x)))
+        return x == 0 ? 0.0L : static_cast<long double>(scale) * static_cast<long double>(x);
+    // rintl follows the current rounding mode; the ratios need
+    // round-to-nearest-even whatever a caller may have set. (nearbyintl
+    // rounds the same but saves and restores the whole floating-point
+    // environment to keep the inexact flag, which nothing here reads, and
+    // that cost more than all the rest of a ratio.)
     const int mode = std::fegetround();
     if (mode != FE_TONEAREST)
         std::fesetround(FE_TONEAREST);
-    const long double n = std::nearbyintl(static_cast<long double>(scale) * static_cast<long double>(x));
+    const long double n = std::rintl(static_cast<long double>(scale) * static_cast<long double>(x));
     if (mode != FE_TONEAREST)
         std::fesetround(mode);
     return n == 0 ? 0.0L : n; // no negative zero

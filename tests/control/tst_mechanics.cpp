@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <cfenv>
+#include <cmath>
 #include <limits>
 
 using namespace zorbis;
@@ -26,6 +27,10 @@ private slots:
         QTest::newRow("hundredths tie 0.125") << 0.125 << 100 << 0.12;
         QTest::newRow("hundredths 0.135 stored above") << 0.135 << 100 << 0.14;
         QTest::newRow("large value") << 123456789012.25 << 10 << 123456789012.2;
+        QTest::newRow("whole") << 7.0 << 10 << 7.0;
+        QTest::newRow("negative whole") << -3.0 << 100 << -3.0;
+        QTest::newRow("large whole") << 123456789012.0 << 100 << 123456789012.0;
+        QTest::newRow("whole beyond the exact integers") << 1e17 << 10 << 1e17;
     }
     void rounding()
     {
@@ -33,6 +38,18 @@ private slots:
         QFETCH(int, scale);
         QFETCH(double, expected);
         QCOMPARE(mechanics::rounded(value, scale), expected);
+    }
+
+    void zeroHasNoSign_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("negative zero") << -0.0;
+        QTest::newRow("rounds to zero from below") << -0.04;
+    }
+    void zeroHasNoSign()
+    {
+        QFETCH(double, value);
+        QVERIFY(!std::signbit(mechanics::steps(value)));
     }
 
     // A caller that left another rounding mode set must not change results.
