@@ -2,6 +2,10 @@
 
 #include "control/mechanics.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+#include <forward_list>
+
 namespace zorbis::rules {
 
 // ---- operands and rules in the tables' notation ----
@@ -280,15 +284,15 @@ long double stepsOf(const Context &ctx, const Position &at, const Operand &op, i
     return op.roundEach ? roundedSum : mechanics::steps(sum, scale);
 }
 
-QString textOf(const Context &ctx, const Position &at, const Operand &op, int ruleDecimals)
+// The operand's text, written into out (emptied first).
+void writeOperand(QString &out, const Context &ctx, const Position &at, const Operand &op, int ruleDecimals)
 {
+    out.resize(0);
     const int decimals = op.decimals >= 0 ? op.decimals : ruleDecimals;
-    QString out;
     if (op.terms.isEmpty()) {
         mechanics::appendNumber(out, op.constant, decimals);
-        return out;
+        return;
     }
-    out.reserve(op.terms.size() * 8);
     double sum = 0;
     bool first = true;
     for (const Term &t : op.terms) {
@@ -309,7 +313,6 @@ QString textOf(const Context &ctx, const Position &at, const Operand &op, int ru
     }
     if (op.text == Operand::Text::Total)
         mechanics::appendNumber(out, sum, decimals);
-    return out;
 }
 
 bool holds(const Rule &rule, long double lhs, long double rhs)
@@ -332,35 +335,72 @@ bool holds(const Rule &rule, long double lhs, long double rhs)
     return true;
 }
 
-QString fill(const Template &tpl, const Position &at, const QString &lhs, const QString &rhs)
+// Row and column numbers as text, kept for the numbers rows and columns
+// have rather than made for every finding.
+struct SmallNumbers
 {
-    QString out;
-    out.reserve(tpl.text.size() + lhs.size() + rhs.size() + 16);
+    static constexpr int kCount = 256;
+    QString plain[kCount];
+    QString twoDigits[kCount];
+    SmallNumbers()
+    {
+        for (int i = 0; i < kCount; ++i) {
+            plain[i] = QString::number(i);
+            twoDigits[i] = mechanics::twoDigits(i);
+        }
+    }
+};
+
+// Any other number is made into others, which keeps it while it is viewed.
+QStringView numberView(int n, bool twoDigits, std::forward_list<QString> &others)
+{
+    static const SmallNumbers numbers;
+    if (n >= 0 && n < SmallNumbers::kCount)
+        return twoDigits ? numbers.twoDigits[n] : numbers.plain[n];
+    others.push_front(twoDigits ? mechanics::twoDigits(n) : QString::number(n));
+    return others.front();
+}
+
+QString fill(const Template &tpl, const Position &at, QStringView lhs, QStringView rhs)
+{
+    // The pieces' texts first, so that the result is made at its size at once.
+    QVarLengthArray<QStringView, 16> parts;
+    std::forward_list<QString> others;
+    qsizetype size = 0;
     for (const Template::Piece &p : tpl.pieces) {
+        QStringView part;
         switch (p.part) {
         case Template::Part::Text:
-            out += p.text;
+            part = p.text;
             break;
         case Template::Part::Row:
-            mechanics::appendInteger(out, at.row);
+            part = numberView(at.row, false, others);
             break;
         case Template::Part::TwoDigitRow:
-            mechanics::appendTwoDigits(out, at.row);
+            part = numberView(at.row, true, others);
             break;
         case Template::Part::Column:
-            mechanics::appendInteger(out, at.col);
+            part = numberView(at.col, false, others);
             break;
         case Template::Part::Building:
             if (at.current)
-                out += at.current->empty;
+                part = at.current->empty;
             break;
         case Template::Part::Lhs:
-            out += lhs;
+            part = lhs;
             break;
         case Template::Part::Rhs:
-            out += rhs;
+            part = rhs;
             break;
         }
+        parts.append(part);
+        size += part.size();
+    }
+    QString out(size, Qt::Uninitialized);
+    QChar *w = out.data();
+    for (const QStringView part : parts) {
+        std::copy(part.begin(), part.end(), w);
+        w += part.size();
     }
     return out;
 }
@@ -381,8 +421,15 @@ void apply(const Context &ctx, int sectionDecimals, const Rule &rule, const Posi
     const long double rhs = rule.check == Check::In ? 0.0L : stepsOf(ctx, at, rule.rhs, rule.scale);
     if (holds(rule, lhs, rhs))
         return;
-    const QString lhsText = textOf(ctx, at, rule.lhs, decimals);
-    const QString rhsText = rule.check == Check::In ? QString() : textOf(ctx, at, rule.rhs, decimals);
+    // The operands' texts only pass into the finding's texts: written into
+    // the same two buffers every time, they cost no allocation of their own.
+    thread_local QString lhsText;
+    thread_local QString rhsText;
+    writeOperand(lhsText, ctx, at, rule.lhs, decimals);
+    if (rule.check == Check::In)
+        rhsText.resize(0);
+    else
+        writeOperand(rhsText, ctx, at, rule.rhs, decimals);
     ctx.out.append({ctx.orgId, ctx.formId, ctx.sectionId, strk, fit(fill(rule.name, at, lhsText, rhsText)),
                     fit(fill(rule.err, at, lhsText, rhsText))});
 }

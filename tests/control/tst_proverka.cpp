@@ -449,29 +449,34 @@ private slots:
     // placeholder, and a building name that looks like one, is written as it is.
     void templateFilling_data()
     {
+        QTest::addColumn<int>("buildingRow");
         QTest::addColumn<QString>("tpl");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("row, two-digit row, column") << "Строка {r}/{rr} графа {k}" << "Строка 3/03 графа 0";
-        QTest::newRow("adjacent placeholders") << "{r}{rr}{L}" << "3035";
-        QTest::newRow("unknown name") << "{x} и {R}" << "{x} и ";
-        QTest::newRow("brace before a placeholder") << "{{r}" << "{3";
-        QTest::newRow("brace never closed") << "итог {r" << "итог {r";
-        QTest::newRow("closing brace first") << "}{" << "}{";
-        QTest::newRow("building named like a placeholder") << "{b} = {L}" << "Корпус {L} = 5";
-        QTest::newRow("no placeholders") << "Текст" << "Текст";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("row, two-digit row, column") << 3 << "Строка {r}/{rr} графа {k}" << "Строка 3/03 графа 0";
+        QTest::newRow("adjacent placeholders") << 3 << "{r}{rr}{L}" << "3035";
+        QTest::newRow("unknown name") << 3 << "{x} и {R}" << "{x} и ";
+        QTest::newRow("brace before a placeholder") << 3 << "{{r}" << "{3";
+        QTest::newRow("brace never closed") << 3 << "итог {r" << "итог {r";
+        QTest::newRow("closing brace first") << 3 << "}{" << "}{";
+        QTest::newRow("building named like a placeholder") << 3 << "{b} = {L}" << "Корпус {L} = 5";
+        QTest::newRow("no placeholders") << 3 << "Текст" << "Текст";
+        QTest::newRow("empty") << 3 << "" << "";
+        QTest::newRow("two-digit rows") << 12 << "{rr}" << "12";
+        QTest::newRow("many large row numbers") << 1000 << "{r} {rr} {r} {rr} {r} {k}" << "1000 1000 1000 1000 1000 0";
     }
     void templateFilling()
     {
+        QFETCH(int, buildingRow);
         QFETCH(QString, tpl);
         QFETCH(QString, expected);
-        ControlRecord rec = row(2, 3, {{3, 5}});
+        ControlRecord rec = row(2, buildingRow, {{3, 5}});
         rec.empty = QStringLiteral("Корпус {L}");
         const ControlDataSet data({rec});
         ListProtocol out;
         const rules::Context ctx{data, kOrg, 227, 2, kOrg, out};
         rules::run(ctx, 0, {rules::buildingLoop({rules::in(rules::c(3), {1}, tpl, tpl)})});
         QCOMPARE(out.entries.size(), 1);
+        QCOMPARE(out.entries[0].strk, buildingRow);
         QCOMPARE(out.entries[0].name, expected);
         QCOMPARE(out.entries[0].err, expected);
     }
