@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QVector>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -174,7 +175,7 @@ private:
         int section = 0;
         qint64 id = 0;
         QVariant dic;
-        qsizetype values = 0; // first of its columns in m_values
+        qsizetype values = 0; // first of its columns in m_spans
     };
     struct Organisation
     {
@@ -188,8 +189,15 @@ private:
 
     QStringList m_columns; // of T_DATA, in the order T_DATA.* gives them
     std::vector<Row> m_rows;
-    std::vector<double> m_values;
-    std::vector<quint8> m_null;
+    // Every column's value text, made once for the document and the hash:
+    // where it lies in m_texts, its length, -1 for NULL.
+    struct Span
+    {
+        quint32 offset = 0;
+        qint32 size = -1;
+    };
+    std::vector<Span> m_spans;
+    std::vector<char> m_texts;
     std::vector<Organisation> m_organisations;
     QVector<int> m_ids;
 };
@@ -240,8 +248,9 @@ DataRows::DataRows(const Database &db, std::optional<int> only)
             m_ids << org.id;
             m_organisations.push_back(std::move(org));
         } else {
-            m_values.resize(std::size_t(m_rows[std::size_t(org.first)].values));
-            m_null.resize(m_values.size());
+            const std::size_t firstSpan = std::size_t(m_rows[std::size_t(org.first)].values);
+            m_texts.resize(m_spans[firstSpan].offset);
+            m_spans.resize(firstSpan);
             m_rows.resize(std::size_t(org.first));
         }
         org = Organisation();
@@ -258,16 +267,33 @@ DataRows::DataRows(const Database &db, std::optional<int> only)
         row.section = int(wholeNumber(stmt, sectionColumn));
         row.id = wholeNumber(stmt, rowColumn);
         row.dic = storedValue(stmt, dicColumn);
-        row.values = qsizetype(m_values.size());
+        row.values = qsizetype(m_spans.size());
         for (int c = 1; c <= columns; ++c) {
+            Span span;
+            span.offset = quint32(m_texts.size());
             double value;
-            m_null.push_back(!storedNumber(stmt, c, &value));
-            m_values.push_back(value);
+            if (storedNumber(stmt, c, &value)) {
+                m_texts.resize(m_texts.size() + kShortValueText);
+                span.size = shortValueText(m_texts.data() + span.offset, value);
+                if (span.size < 0) {
+                    const QByteArray text = valueText(value);
+                    m_texts.resize(span.offset + std::size_t(text.size()));
+                    std::memcpy(m_texts.data() + span.offset, text.constData(), std::size_t(text.size()));
+                    span.size = qint32(text.size());
+                } else {
+                    m_texts.resize(span.offset + std::size_t(span.size));
+                }
+            }
+            m_spans.push_back(span);
         }
         if (sqlite3_column_int(stmt, 0) != 0) {
             filled = true;
-            for (const int c : hashColumns)
-                appendValueText(org.text, m_values[std::size_t(row.values + c)]);
+            // A filled row has no NULL: the sum would be NULL, not above 0.
+            for (const int c : hashColumns) {
+                const Span span = m_spans[std::size_t(row.values + c)];
+                Q_ASSERT(span.size >= 0);
+                org.text.append(m_texts.data() + span.offset, span.size);
+            }
         }
         m_rows.push_back(std::move(row));
     };
@@ -336,7 +362,7 @@ void DataRows::writeSections(XmlWriter &xml, qsizetype i, const QVector<SectionC
                     section.tags << xml.prepareTag("Column", "Field", field);
             for (int c = 0; c < section.columns.size(); ++c) {
                 const std::size_t v = std::size_t(row.values + section.columns[c]);
-                xml.numberElement(section.tags[c], m_null[v] ? nullptr : &m_values[v]);
+                xml.asciiElement(section.tags[c], m_texts.data() + m_spans[v].offset, m_spans[v].size);
             }
             xml.endElement();
         }

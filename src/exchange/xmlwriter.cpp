@@ -1,7 +1,6 @@
 #include "exchange/xmlwriter.h"
 
 #include "db/cp1251.h"
-#include "exchange/valuetext.h"
 
 #include <algorithm>
 #include <charconv>
@@ -132,20 +131,6 @@ void XmlWriter::asciiText(const QByteArray &text)
     m_hasText = true;
 }
 
-void XmlWriter::numberText(double value)
-{
-    closeStartTag();
-    char *at = room(kShortValueText);
-    const int size = shortValueText(at, value);
-    if (size >= 0) {
-        m_size -= kShortValueText - size;
-    } else {
-        m_size -= kShortValueText;
-        put(valueText(value));
-    }
-    m_hasText = true;
-}
-
 void XmlWriter::textElement(const char *name, const QString &value)
 {
     startElement(name);
@@ -183,34 +168,26 @@ XmlWriter::PreparedTag XmlWriter::prepareTag(const char *name, const char *attri
     return tag;
 }
 
-void XmlWriter::numberElement(const PreparedTag &tag, const double *value)
+void XmlWriter::asciiElement(const PreparedTag &tag, const char *text, qsizetype size)
 {
     Q_ASSERT(tag.depth == m_depth + 1 && !m_hasText);
     closeStartTag();
-    // The whole element in one stretch of room, given back where the text
-    // is shorter; the general formatter's rare long texts go apart.
     const qsizetype startSize = tag.start.size();
-    const qsizetype endSize = tag.end.size();
-    const qsizetype most = startSize + 1 + kShortValueText + endSize;
-    char *at = room(most);
-    std::memcpy(at, tag.start.constData(), std::size_t(startSize));
-    at += startSize;
-    if (!value) {
-        at[0] = '/';
-        at[1] = '>';
-        m_size -= most - (startSize + 2);
+    if (size < 0) {
+        char *at = room(startSize + 2);
+        std::memcpy(at, tag.start.constData(), std::size_t(startSize));
+        at[startSize] = '/';
+        at[startSize + 1] = '>';
         return;
     }
+    // The whole element in one stretch of room.
+    const qsizetype endSize = tag.end.size();
+    char *at = room(startSize + 1 + size + endSize);
+    std::memcpy(at, tag.start.constData(), std::size_t(startSize));
+    at += startSize;
     *at++ = '>';
-    const int size = shortValueText(at, *value);
-    if (size >= 0) {
-        std::memcpy(at + size, tag.end.constData(), std::size_t(endSize));
-        m_size -= kShortValueText - size;
-    } else {
-        m_size -= kShortValueText + endSize;
-        put(valueText(*value));
-        put(tag.end);
-    }
+    std::memcpy(at, text, std::size_t(size));
+    std::memcpy(at + size, tag.end.constData(), std::size_t(endSize));
 }
 
 QByteArray XmlWriter::escape(const QString &text, bool attribute)

@@ -29,15 +29,13 @@ public:
     void text(const QString &text);
     // Text known to need no escaping and to be plain ASCII (numbers).
     void asciiText(const QByteArray &text);
-    // A stored value as text, in its general number form (valueText).
-    void numberText(double value);
     // A whole element holding text.
     void textElement(const char *name, const QString &text);
     void endElement();
 
     // An element written many times over (a form's columns): its start tag
     // with one attribute, built once for the children of the element now
-    // innermost, then written whole by numberElement.
+    // innermost, then written whole by asciiElement.
     struct PreparedTag
     {
         QByteArray start; // line end, indent, "<name attribute=\"value\""
@@ -45,8 +43,9 @@ public:
         int depth = 0;
     };
     PreparedTag prepareTag(const char *name, const char *attribute, const QByteArray &escapedValue) const;
-    // The element with the value as text (numberText), or empty without one.
-    void numberElement(const PreparedTag &tag, const double *value);
+    // The element with text that needs no escaping and is plain ASCII (a
+    // number's), or empty when size is negative.
+    void asciiElement(const PreparedTag &tag, const char *text, qsizetype size);
 
     // The document so far; complete once every element is ended.
     const QByteArray &bytes() const;
