@@ -7,7 +7,6 @@
 #include "db/database.h"
 #include "exchange/archive.h"
 #include "exchange/datahash.h"
-#include "exchange/organisations.h"
 #include "exchange/outputfile.h"
 
 #include <QDir>
@@ -198,12 +197,11 @@ int main()
     }
     // Where the time goes: the document alone, the archive alone.
     QVector<double> documentOnly, archiveOnly, hashesOnly;
-    const QVector<int> organisations = organisationsWithData(database);
+    // The document seals each organisation from the rows it reads anyway;
+    // the head's sums over its branches are a statement of their own.
     for (int i = 0; i < kRuns; ++i) {
         double cpu = cpuSelf();
         MD5(GetHash(database, kHead, true));
-        for (const int id : organisations)
-            MD5(GetHash(database, id, false));
         hashesOnly << cpuSelf() - cpu;
         cpu = cpuSelf();
         buildOutputDocument(database, doc);
@@ -243,7 +241,7 @@ int main()
         << QString::number(peakBefore / 1024.0, 'f', 1) << ")\n"
         << "output file, s wall / CPU: " << QString::number(o, 'f', 3) << " / " << QString::number(oc, 'f', 3) << "\n"
         << "  document alone, s CPU:   " << QString::number(median(documentOnly), 'f', 3) << "\n"
-        << "  of it the hashes, s CPU: " << QString::number(median(hashesOnly), 'f', 3) << "\n"
+        << "  of it head's sums, s CPU:" << QString::number(median(hashesOnly), 'f', 3) << "\n"
         << "  archive alone, s CPU:    " << QString::number(median(archiveOnly), 'f', 3) << "\n"
         << "zip -P alone, s wall / CPU:" << QString::number(z, 'f', 3) << " / " << QString::number(zc, 'f', 3) << "\n"
         << "ratio, wall / CPU:         " << QString::number(z > 0 ? o / z : 0, 'f', 2) << " / "

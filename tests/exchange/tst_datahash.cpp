@@ -1,6 +1,7 @@
 #include "db/database.h"
 #include "db/numbertext.h"
 #include "exchange/datahash.h"
+#include "exchange/organisations.h"
 #include "exchange/outputfile.h"
 #include "exchange/valuetext.h"
 #include "fixture.h"
@@ -99,9 +100,9 @@ private slots:
                            "101 1 3 0: -0.5 0.25 1e15", "102 1 1 0: 5 -5 -1",
                            "102 2 2 1: 7",              "200 1 1 0: 0.000001",
                            "200 3 1 0: 1234.5 1000000 99999999999.99 0 0 0 0 0 0 0 1"};
-        QTest::newRow("last row of a section unfilled")
+        QTest::newRow("last row of a section unfilled; organisations without a filled row")
             << QStringList{"100 1 1 0: 3", "100 1 2 0: 0 0 -1", "100 2 1 1: -3 3 1", "101 2 1 1: 0 0 0 0 0 0 0 0 0 0 -1",
-                           "101 2 1 2: 8"};
+                           "101 2 1 2: 8", "102 1 1 0: 0", "200 1 1 0 228: 5"};
     }
     void documentHashesAreTheStatementHashes()
     {
@@ -131,13 +132,23 @@ private slots:
             written << match.captured(1);
             QCOMPARE(match.captured(2), MD5(GetHash(db, id, false)));
         }
-        // Every organisation with a filled row, and none other, has its hash.
+        // The organisations written, found from the same read, are those
+        // with a filled row, as the pre-output checks and the branch file
+        // find them.
         QStringList expected;
-        for (const int id : {100, 101, 102, 200})
-            if (!GetHash(db, id, false).isEmpty())
-                expected << QString::number(id);
+        for (const int id : organisationsWithData(db))
+            expected << QString::number(id);
         QCOMPARE(written, expected);
         QVERIFY(xml.contains("<Hash>" + MD5(GetHash(db, 100, true)).toLatin1() + "</Hash>\r\n  </Service>"));
+
+        for (const int id : {100, 101, 102, 200}) {
+            OutputDocument branch = doc;
+            branch.full = false;
+            branch.chosenId = id;
+            const bool withData = organisationsWithData(db, id) == QVector<int>{id};
+            QCOMPARE(buildOutputDocument(db, branch).contains("INSTITUTION_ID=\"" + QByteArray::number(id) + '"'),
+                     withData);
+        }
     }
 
     // The shortcuts for whole numbers and one or two decimals must give the
