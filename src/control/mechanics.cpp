@@ -56,34 +56,39 @@ int reversedDigits(unsigned long long n, char16_t *buf)
 
 } // namespace
 
-void appendNumber(QString &out, double x, int decimals)
+int writeShortNumber(char16_t *text, double x, int decimals)
 {
     // A value that is whole in steps of its last decimal needs no rounding:
-    // its digits are written straight, as number() writes them. Anything
-    // else goes the long way.
+    // its digits are written straight, as number() writes them.
     static const double kScale[] = {1, 10, 100, 1000, 10000};
-    if (decimals >= 0 && decimals <= 4) {
-        const double scaled = x * kScale[decimals];
-        if (std::fabs(scaled) < 9.0e15 && scaled == std::floor(scaled)) {
-            const long long n = static_cast<long long>(scaled);
-            char16_t digits[24];
-            int len = reversedDigits(static_cast<unsigned long long>(n < 0 ? -n : n), digits);
-            while (len <= decimals)
-                digits[len++] = u'0';
-            char16_t text[32];
-            int size = 0;
-            if (n < 0)
-                text[size++] = u'-';
-            for (int i = len - 1; i >= 0; --i) {
-                text[size++] = digits[i];
-                if (i == decimals && decimals > 0)
-                    text[size++] = u',';
-            }
-            out.append(reinterpret_cast<const QChar *>(text), size);
-            return;
-        }
+    if (decimals < 0 || decimals > 4)
+        return 0;
+    const double scaled = x * kScale[decimals];
+    if (!(std::fabs(scaled) < 9.0e15) || scaled != std::floor(scaled))
+        return 0;
+    const long long n = static_cast<long long>(scaled);
+    char16_t digits[24];
+    int len = reversedDigits(static_cast<unsigned long long>(n < 0 ? -n : n), digits);
+    while (len <= decimals)
+        digits[len++] = u'0';
+    int size = 0;
+    if (n < 0)
+        text[size++] = u'-';
+    for (int i = len - 1; i >= 0; --i) {
+        text[size++] = digits[i];
+        if (i == decimals && decimals > 0)
+            text[size++] = u',';
     }
-    out += number(x, decimals);
+    return size;
+}
+
+void appendNumber(QString &out, double x, int decimals)
+{
+    char16_t text[kShortNumber];
+    if (const int size = writeShortNumber(text, x, decimals))
+        out.append(reinterpret_cast<const QChar *>(text), size);
+    else
+        out += number(x, decimals);
 }
 
 void appendInteger(QString &out, long long n)

@@ -25,6 +25,12 @@ QString twoDigits(int row);
 // The same texts appended to out, without a string of their own each: a
 // check of many organisations writes millions of them.
 void appendNumber(QString &out, double x, int decimals);
+
+// number(x, decimals) written at text, which has room for kShortNumber
+// characters, when x is whole in steps of its last decimal (the usual case);
+// returns its length, or 0 when x needs number().
+constexpr int kShortNumber = 32;
+int writeShortNumber(char16_t *text, double x, int decimals);
 void appendInteger(QString &out, long long n);
 void appendTwoDigits(QString &out, int row);
 

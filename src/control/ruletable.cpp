@@ -284,13 +284,31 @@ long double stepsOf(const Context &ctx, const Position &at, const Operand &op, i
     return op.roundEach ? roundedSum : mechanics::steps(sum, scale);
 }
 
-// The operand's text, written into out (emptied first).
+// The operand's text, written into out (emptied first). Pieces gather in a
+// buffer on the stack and go into out a bufferful at a time.
 void writeOperand(QString &out, const Context &ctx, const Position &at, const Operand &op, int ruleDecimals)
 {
     out.resize(0);
     const int decimals = op.decimals >= 0 ? op.decimals : ruleDecimals;
+    char16_t buf[256];
+    int len = 0;
+    const auto flush = [&] {
+        out.append(reinterpret_cast<const QChar *>(buf), len);
+        len = 0;
+    };
+    const auto number = [&](double v) {
+        if (len + mechanics::kShortNumber > int(std::size(buf)))
+            flush();
+        if (const int n = mechanics::writeShortNumber(buf + len, v, decimals)) {
+            len += n;
+        } else {
+            flush();
+            out += mechanics::number(v, decimals);
+        }
+    };
     if (op.terms.isEmpty()) {
-        mechanics::appendNumber(out, op.constant, decimals);
+        number(op.constant);
+        flush();
         return;
     }
     double sum = 0;
@@ -303,16 +321,22 @@ void writeOperand(QString &out, const Context &ctx, const Position &at, const Op
             sum += v;
             continue;
         }
+        if (len + 1 > int(std::size(buf)))
+            flush();
         if (!first)
-            out += QLatin1Char('+');
+            buf[len++] = u'+';
         first = false;
-        if (rec || op.text != Operand::Text::Each)
-            mechanics::appendNumber(out, v, decimals);
-        else
-            out += QLatin1Char('0');
+        if (rec || op.text != Operand::Text::Each) {
+            number(v);
+        } else {
+            if (len + 1 > int(std::size(buf)))
+                flush();
+            buf[len++] = u'0';
+        }
     }
     if (op.text == Operand::Text::Total)
-        mechanics::appendNumber(out, sum, decimals);
+        number(sum);
+    flush();
 }
 
 bool holds(const Rule &rule, long double lhs, long double rhs)

@@ -1,3 +1,4 @@
+#include "control/mechanics.h"
 #include "control/proverka.h"
 #include "control/ruletable.h"
 
@@ -479,6 +480,28 @@ private slots:
         QCOMPARE(out.entries[0].strk, buildingRow);
         QCOMPARE(out.entries[0].name, expected);
         QCOMPARE(out.entries[0].err, expected);
+    }
+
+    // A sum of many rows writes every summand, whichever way each number is
+    // written, and the text is cut at the 255 characters a protocol keeps.
+    void longSumTexts()
+    {
+        QVector<ControlRecord> records;
+        QStringList summands;
+        for (int r = 1; r <= 60; ++r) {
+            const double v = r % 2 ? r * 1000.5 : r + 0.25; // the second kind needs rounding
+            records.append(row(9, r, {{3, v}}));
+            summands << mechanics::number(v, 1);
+        }
+        const ControlDataSet data(records);
+        ListProtocol out;
+        const rules::Context ctx{data, kOrg, 227, 9, kOrg, out};
+        rules::run(ctx, 1, {rules::columnLoop({3}, {rules::eq(rules::rowSum(rules::range(1, 60)), rules::value(0), "S")})});
+        QCOMPARE(out.entries.size(), 1);
+        const QString full = summands.join(QLatin1Char('+')) + QStringLiteral(" = 0,0");
+        QVERIFY(full.size() > 255);
+        QCOMPARE(out.entries[0].err, full.left(255));
+        QCOMPARE(out.entries[0].name, QStringLiteral("S"));
     }
 };
 
