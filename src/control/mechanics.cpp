@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <limits>
 
 namespace zorbis::mechanics {
 
@@ -58,19 +59,23 @@ int reversedDigits(unsigned long long n, char16_t *buf)
 
 int writeShortNumber(char16_t *text, double x, int decimals)
 {
-    // A value that is whole in steps of its last decimal needs no rounding:
-    // its digits are written straight, as number() writes them.
-    static const double kScale[] = {1, 10, 100, 1000, 10000};
+    // x times 10^decimals is exact in a 64-bit long double (the power of
+    // five takes at most 10 bits), so rounding that product to a whole
+    // number rounds x itself to the decimals, as printf does: by the current
+    // rounding mode, half to even when nearest.
+    static_assert(std::numeric_limits<long double>::digits >= 64, "products of a double and 10^4 must be exact");
+    static const long double kScale[] = {1, 10, 100, 1000, 10000};
     if (decimals < 0 || decimals > 4)
         return 0;
-    const double scaled = x * kScale[decimals];
-    if (!(std::fabs(scaled) < 9.0e15) || scaled != std::floor(scaled))
+    const long double scaled = std::rintl(static_cast<long double>(x) * kScale[decimals]);
+    if (!(std::fabs(scaled) < 9.0e15L))
         return 0;
     const long long n = static_cast<long long>(scaled);
     char16_t digits[24];
     int len = reversedDigits(static_cast<unsigned long long>(n < 0 ? -n : n), digits);
     while (len <= decimals)
         digits[len++] = u'0';
+    // A negative value that rounds to nothing is written without its sign.
     int size = 0;
     if (n < 0)
         text[size++] = u'-';

@@ -27,8 +27,8 @@ QString twoDigits(int row);
 void appendNumber(QString &out, double x, int decimals);
 
 // number(x, decimals) written at text, which has room for kShortNumber
-// characters, when x is whole in steps of its last decimal (the usual case);
-// returns its length, or 0 when x needs number().
+// characters, for decimals 0 to 4 and values below 9e15 in steps of the
+// last decimal; returns its length, or 0 when x needs number().
 constexpr int kShortNumber = 32;
 int writeShortNumber(char16_t *text, double x, int decimals);
 void appendInteger(QString &out, long long n);

@@ -98,6 +98,40 @@ private slots:
         QCOMPARE(out, QStringLiteral("x=") + expected);
     }
 
+    // The short way of writing numbers must give number()'s text for every
+    // value it takes on: ties, values stored just off a tie, negatives that
+    // round to nothing, the largest it takes, and under every rounding mode,
+    // which number() follows.
+    void shortNumbersAgreeWithNumber_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("to nearest") << FE_TONEAREST;
+        QTest::newRow("upward") << FE_UPWARD;
+        QTest::newRow("downward") << FE_DOWNWARD;
+        QTest::newRow("toward zero") << FE_TOWARDZERO;
+    }
+    void shortNumbersAgreeWithNumber()
+    {
+        QFETCH(int, mode);
+        QVector<double> values{0.5, 1.5, 2.5, -2.5, 0.05, 0.15, 0.25, 0.35, -0.04, -0.05, 1.005, 2.675, 1e-300,
+                               -1e-300, 8.99e14, 8.99e15, 9.0e15, 123456789.125, 0.1 + 0.2};
+        for (int k = -400; k <= 400; ++k)
+            values << k / 8.0 << k / 100.0 << k * 0.05 << k * 1.15 << k / 3.0 << k / 16.0 + 0.00005;
+        std::fesetround(mode);
+        QStringList differ;
+        for (const double v : values) {
+            for (int decimals = 0; decimals <= 4; ++decimals) {
+                char16_t text[mechanics::kShortNumber];
+                const int size = mechanics::writeShortNumber(text, v, decimals);
+                const QString expected = mechanics::number(v, decimals);
+                if (size && QString(reinterpret_cast<const QChar *>(text), size) != expected)
+                    differ << QStringLiteral("%1 at %2: %3").arg(v, 0, 'g', 17).arg(decimals).arg(expected);
+            }
+        }
+        std::fesetround(FE_TONEAREST);
+        QCOMPARE(differ, QStringList());
+    }
+
     void twoDigitRows_data()
     {
         QTest::addColumn<int>("row");
