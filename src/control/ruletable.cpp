@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <atomic>
 #include <forward_list>
 
 namespace zorbis::rules {
@@ -75,6 +76,8 @@ Operand roundedEach(Operand o)
 
 Template::Template(QString t) : text(std::move(t))
 {
+    static std::atomic<quint64> lastId{0};
+    id = ++lastId;
     // One pass, as the texts are filled: an unknown name in braces, or a
     // brace without its closing one, is text.
     const QStringView view(text);
@@ -116,6 +119,9 @@ Template::Template(QString t) : text(std::move(t))
         addText(view.mid(open, 1));
         i = open + 1;
     }
+    byPositionOnly = std::all_of(pieces.cbegin(), pieces.cend(), [](const Piece &p) {
+        return p.part == Part::Text || p.part == Part::Row || p.part == Part::TwoDigitRow || p.part == Part::Column;
+    });
 }
 
 Rule Rule::onlyFor(QVector<int> values) const
@@ -429,6 +435,21 @@ QString fill(const Template &tpl, const Position &at, QStringView lhs, QStringVi
     return out;
 }
 
+// A text that depends only on where the loop stands is the same for every
+// organisation: it is made once (per thread) and then shared rather than
+// made again for every finding.
+QString fillByPosition(const Template &tpl, const Position &at)
+{
+    thread_local QHash<QPair<quint64, quint64>, QString> made;
+    const QPair<quint64, quint64> key{tpl.id, (quint64(quint32(at.row)) << 32) | quint32(at.col)};
+    const auto it = made.constFind(key);
+    if (it != made.cend())
+        return *it;
+    if (made.size() > 100000) // templates made and dropped again, as in tests
+        made.clear();
+    return *made.insert(key, fill(tpl, at, {}, {}));
+}
+
 // T_ERROR keeps 255 characters of each text; a longer one (a sum of many
 // very large values) is cut there rather than failing the whole run.
 QString fit(QString text)
@@ -454,8 +475,10 @@ void apply(const Context &ctx, int sectionDecimals, const Rule &rule, const Posi
         rhsText.resize(0);
     else
         writeOperand(rhsText, ctx, at, rule.rhs, decimals);
-    ctx.out.append({ctx.orgId, ctx.formId, ctx.sectionId, strk, fit(fill(rule.name, at, lhsText, rhsText)),
-                    fit(fill(rule.err, at, lhsText, rhsText))});
+    const auto text = [&](const Template &tpl) {
+        return fit(tpl.byPositionOnly ? fillByPosition(tpl, at) : fill(tpl, at, lhsText, rhsText));
+    };
+    ctx.out.append({ctx.orgId, ctx.formId, ctx.sectionId, strk, text(rule.name), text(rule.err)});
 }
 
 // A row loop without columns of its own runs its rules once per row.

@@ -67,6 +67,11 @@ struct Template
 
     QString text;
     QVector<Piece> pieces;
+    // Set when the text depends on nothing but the loop's row and column,
+    // so that it is the same for every organisation; id tells templates
+    // apart (a copy keeps it: its text is the same).
+    bool byPositionOnly = false;
+    quint64 id = 0;
 };
 
 // One ratio. Name and err are templates: {r} the row, {rr} the row in two
