@@ -59,10 +59,13 @@ QString textOf(sqlite3_stmt *st, int col)
 
 double numberOf(sqlite3_stmt *st, int col)
 {
-    switch (sqlite3_column_type(st, col)) {
+    // One call into the statement for the value; its type and number are
+    // then read off it.
+    sqlite3_value *value = sqlite3_column_value(st, col);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_FLOAT:
     case SQLITE_INTEGER:
-        return sqlite3_column_double(st, col);
+        return sqlite3_value_double(value);
     case SQLITE_NULL:
         return 0.0;
     case SQLITE_BLOB:
@@ -101,7 +104,9 @@ bool before(const ControlRecord &a, const ControlRecord &b)
 
 ControlDataSet::ControlDataSet(QVector<ControlRecord> records) : m_records(std::move(records))
 {
-    std::stable_sort(m_records.begin(), m_records.end(), before);
+    // A data set read from the database comes in order already.
+    if (!std::is_sorted(m_records.cbegin(), m_records.cend(), before))
+        std::stable_sort(m_records.begin(), m_records.end(), before);
     index();
 }
 
@@ -164,6 +169,7 @@ ControlDataSet ControlDataSet::load(const Database &db, int orgId, int formId)
 void ControlDataSet::index()
 {
     m_first.clear();
+    m_first.reserve(m_records.size());
     for (int i = 0; i < m_records.size(); ++i) {
         const quint32 key = (quint32(m_records[i].section) << 16) | quint32(m_records[i].row & 0xFFFF);
         if (!m_first.contains(key))
