@@ -271,8 +271,8 @@ const ControlRecord *recordOf(const Context &ctx, const Position &at, const Term
 }
 
 // What a check compares: the operand rounded, in steps of 1/scale. Its text
-// is written only for a ratio that does not hold, which is the rarer case by
-// far; both read the same records, so they agree.
+// is needed only for a ratio that does not hold, and so is written apart
+// (writeOperand); both read the same records, so they agree.
 long double stepsOf(const Context &ctx, const Position &at, const Operand &op, int scale)
 {
     double sum = 0;
