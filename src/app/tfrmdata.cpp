@@ -46,7 +46,7 @@ const QString kBranchFile = QStringLiteral("Сформировать данны�
 const QString kMerge = QStringLiteral("Загрузить данные филиала");
 
 // One command of the bar or of a drop-down menu.
-struct CommandSpec
+struct CommandEntry
 {
     const char *caption;
     const char *objectName;
@@ -58,8 +58,8 @@ struct CommandSpec
 
 struct GroupSpec
 {
-    CommandSpec item;
-    QVector<CommandSpec> entries; // empty for a plain button
+    CommandEntry item;
+    QVector<CommandEntry> entries; // empty for a plain button
     int separatorBefore = -1;     // index of the entry that starts a group of its own
 };
 
@@ -143,13 +143,13 @@ void TfrmData::createCommands()
     m_bar->setContextMenuPolicy(Qt::PreventContextMenu); // not closable, not customisable
     addToolBar(Qt::TopToolBarArea, m_bar);
 
-    auto makeAction = [this](const CommandSpec &spec, QObject *owner) {
-        auto *action = new QAction(style()->standardIcon(spec.icon), QString::fromUtf8(spec.caption), owner);
-        action->setObjectName(QString::fromUtf8(spec.objectName));
+    auto makeAction = [this](const CommandEntry &entry, QObject *owner) {
+        auto *action = new QAction(style()->standardIcon(entry.icon), QString::fromUtf8(entry.caption), owner);
+        action->setObjectName(QString::fromUtf8(entry.objectName));
         action->setToolTip(action->text());
-        action->setData(spec.tag);
-        action->setVisible(spec.shown);
-        action->setEnabled(spec.available);
+        action->setData(entry.tag);
+        action->setVisible(entry.shown);
+        action->setEnabled(entry.available);
         m_commands.insert(action->text(), action);
         return action;
     };

@@ -26,9 +26,9 @@ void bindNamed(QSqlQuery &q, const QString &sql, const QVariantMap &named)
 {
     if (named.isEmpty())
         return;
-    static const QRegularExpression placeholder(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    static const QRegularExpression parameterName(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
     QSet<QString> bound;
-    for (auto m = placeholder.globalMatch(sql); m.hasNext();) {
+    for (auto m = parameterName.globalMatch(sql); m.hasNext();) {
         const auto match = m.next();
         const QString used = match.captured(0);
         if (bound.contains(used))

@@ -447,20 +447,20 @@ private slots:
         QCOMPARE(got, (QStringList{"1/0", "9/5", "13/1", "13/0", "16/4", "16/4", "16/0", "17/0", "18/0"}));
     }
     // Texts are filled from templates taken apart once; what is not a known
-    // placeholder, and a building name that looks like one, is written as it is.
+    // template field, and a building name that looks like one, is written as it is.
     void templateFilling_data()
     {
         QTest::addColumn<int>("buildingRow");
         QTest::addColumn<QString>("tpl");
         QTest::addColumn<QString>("expected");
         QTest::newRow("row, two-digit row, column") << 3 << "Строка {r}/{rr} графа {k}" << "Строка 3/03 графа 0";
-        QTest::newRow("adjacent placeholders") << 3 << "{r}{rr}{L}" << "3035";
+        QTest::newRow("adjacent template fields") << 3 << "{r}{rr}{L}" << "3035";
         QTest::newRow("unknown name") << 3 << "{x} и {R}" << "{x} и ";
-        QTest::newRow("brace before a placeholder") << 3 << "{{r}" << "{3";
+        QTest::newRow("brace before a template field") << 3 << "{{r}" << "{3";
         QTest::newRow("brace never closed") << 3 << "итог {r" << "итог {r";
         QTest::newRow("closing brace first") << 3 << "}{" << "}{";
-        QTest::newRow("building named like a placeholder") << 3 << "{b} = {L}" << "Корпус {L} = 5";
-        QTest::newRow("no placeholders") << 3 << "Текст" << "Текст";
+        QTest::newRow("building named like a template field") << 3 << "{b} = {L}" << "Корпус {L} = 5";
+        QTest::newRow("no template fields") << 3 << "Текст" << "Текст";
         QTest::newRow("empty") << 3 << "" << "";
         QTest::newRow("two-digit rows") << 12 << "{rr}" << "12";
         QTest::newRow("many large row numbers") << 1000 << "{r} {rr} {r} {rr} {r} {k}" << "1000 1000 1000 1000 1000 0";
