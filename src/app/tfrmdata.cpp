@@ -94,15 +94,6 @@ QVector<GroupSpec> commandBar()
     };
 }
 
-QVector<ChooserNode> chooserNodes(const QVector<Organisation> &list)
-{
-    QVector<ChooserNode> nodes;
-    nodes.reserve(list.size());
-    for (const Organisation &o : list)
-        nodes.append({o.id, o.parentId, o.name, o.image});
-    return nodes;
-}
-
 } // namespace
 
 TfrmData::TfrmData(const ProgramFolder &folder, UserInterface &ui, QWidget *parent)
@@ -318,7 +309,7 @@ bool TfrmData::DbActivate()
         m_db = std::move(db);
         m_bound = nullptr;
         const QVector<Organisation> list = loadOrganisations(*m_db);
-        m_chooser->setOrganisations(chooserNodes(list));
+        m_chooser->setOrganisations(list);
         m_chooser->setCurrentId(initialOrganisation(list, recordedOrganisation(m_folder)));
         return true;
     } catch (const Error &e) {
@@ -405,7 +396,7 @@ void TfrmData::readOrganisations()
     if (!m_db)
         return;
     try {
-        m_chooser->setOrganisations(chooserNodes(loadOrganisations(*m_db)));
+        m_chooser->setOrganisations(loadOrganisations(*m_db));
     } catch (const Error &e) {
         showError(e.message());
     }

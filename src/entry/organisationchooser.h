@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/startup.h"
+
 #include <QComboBox>
 #include <QVector>
 
@@ -9,13 +11,7 @@ class QTreeView;
 namespace zorbis {
 
 // One node of the chooser: an organisation of Q_INSTITUTION.
-struct ChooserNode
-{
-    int id = 0;
-    int parentId = 0;
-    QString name;
-    int image = 0; // iii: 0 head organisation, 1 branch
-};
+using ChooserNode = Organisation;
 
 // The drop-down tree of organisations: head organisations as roots, their
 // branches as children, always fully expanded. The edit field shows the

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -286,7 +285,7 @@ void TfrmInfo::open()
         m_opened = true;
 
         readOrganisations();
-        const int recorded = recordedOrganisation();
+        const int recorded = zorbis::recordedOrganisation(m_folder);
         if (!m_chooser->setCurrentId(recorded) && !m_chooser->organisations().isEmpty())
             m_chooser->setCurrentId(m_chooser->organisations().first().id);
         showRecord(m_chooser->currentId());
@@ -300,22 +299,7 @@ void TfrmInfo::open()
 
 void TfrmInfo::readOrganisations()
 {
-    const RecordSet list = m_db.openQuery(QStringLiteral("Q_INSTITUTION"));
-    QVector<ChooserNode> nodes;
-    for (int i = 0; i < list.count(); ++i)
-        nodes.append({list.valueAt(i, QStringLiteral("ID")).toInt(), list.valueAt(i, QStringLiteral("PARENT_ID")).toInt(),
-                      list.valueAt(i, QStringLiteral("NAME")).toString(), list.valueAt(i, QStringLiteral("iii")).toInt()});
-    m_chooser->setOrganisations(nodes);
-}
-
-int TfrmInfo::recordedOrganisation() const
-{
-    QFile file(m_folder.tempFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return 1;
-    bool ok = false;
-    const int id = QString::fromLatin1(file.readLine()).trimmed().toInt(&ok);
-    return ok ? id : 1;
+    m_chooser->setOrganisations(loadOrganisations(m_db));
 }
 
 QWidget *TfrmInfo::editor(const QString &field) const

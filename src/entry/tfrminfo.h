@@ -70,7 +70,6 @@ private:
     void createLayout();
     void open();
     void readOrganisations();
-    int recordedOrganisation() const;
     void showRecord(int id);
     void loadEditors();
     void applyOrganisationKind();
