@@ -1,6 +1,8 @@
 // zorbis-cli: the program's operations without windows, over the same modules.
+#include "app/core/userprogramfolder.h"
 #include "cli/command.h"
 #include "db/error.h"
+#include "db/version.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -72,7 +74,11 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
 
     QStringList args = app.arguments().mid(1);
-    QString dir = QCoreApplication::applicationDirPath();
+    if (args == QStringList{QStringLiteral("--version")}) {
+        out << kProgramVersion << Qt::endl;
+        return cli::kOk;
+    }
+    QString dir;
     const qsizetype at = args.indexOf(QStringLiteral("--dir"));
     if (at >= 0) {
         if (at + 1 >= args.size()) {
@@ -84,14 +90,18 @@ int main(int argc, char **argv)
     }
     const auto &commands = cli::registry();
     if (args.isEmpty() || !commands.contains(args.first())) {
-        err << "usage: zorbis-cli [--dir DIR] COMMAND ..." << Qt::endl;
+        err << "usage: zorbis-cli [--dir DIR] COMMAND ...\n       zorbis-cli --version" << Qt::endl;
         for (auto it = commands.begin(); it != commands.end(); ++it)
             err << "  zorbis-cli [--dir DIR] " << it->usage << Qt::endl;
         return cli::kError;
     }
     const cli::Entry &entry = commands.value(args.first());
-    cli::Context ctx{ProgramFolder(dir), args.mid(1), out, err};
     try {
+        // The same folder the program would work on (an installed copy: the user's own).
+        const ProgramFolder folder = dir.isEmpty()
+            ? UserProgramFolder::choose({}, QCoreApplication::applicationDirPath())
+            : ProgramFolder(dir);
+        cli::Context ctx{folder, args.mid(1), out, err};
         return entry.fn(ctx);
     } catch (const Error &e) {
         err << e.message() << Qt::endl;

@@ -1,7 +1,9 @@
 // The desktop program: the start-up check, then the first window.
+#include "app/core/userprogramfolder.h"
 #include "app/guiuserinterface.h"
 #include "app/programwindows.h"
 #include "app/tfrmdata.h"
+#include "db/version.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,16 +18,19 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZORBIS"));
+    QApplication::setApplicationVersion(zorbis::kProgramVersion);
 
     // Every number shows and parses with the decimal comma, whatever the machine's locale.
     QLocale locale(QLocale::Russian, QLocale::Russia);
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(locale);
 
-    const zorbis::ProgramFolder folder =
-        zorbis::ProgramFolder::fromArguments(QApplication::arguments(), QApplication::applicationDirPath());
     zorbis::GuiUserInterface ui;
-    zorbis::ProgramWindows windows(folder, ui);
+    const std::optional<zorbis::ProgramFolder> folder =
+        zorbis::UserProgramFolder::open(QApplication::arguments(), QApplication::applicationDirPath(), ui);
+    if (!folder)
+        return 1;
+    zorbis::ProgramWindows windows(*folder, ui);
 
     // Start-up measurement: print the milliseconds until the main window is
     // up (tabs built, first tab loaded) and quit without touching Temp.txt.
