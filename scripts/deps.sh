@@ -7,6 +7,8 @@ packages=(
     qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev
     libsqlite3-dev libzip-dev libzint-dev libkainjow-mustache-dev
     sqlite3 zip unzip python3 xdg-utils
+    desktop-file-utils
+    dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QLocale>
 #include <QTextStream>
 #include <QTimer>
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZORBIS"));
     QApplication::setApplicationVersion(zorbis::kProgramVersion);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorbis.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorbis"));
 
     // Every number shows and parses with the decimal comma, whatever the machine's locale.
     QLocale locale(QLocale::Russian, QLocale::Russia);
