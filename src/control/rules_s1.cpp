@@ -141,20 +141,19 @@ const Catalogue &section22()
     return cat;
 }
 
-void section23(const Context &ctx)
+const QVector<Block> &section23WithAccess()
 {
-    // The speed codes are asked for only when row 05 of section 2.1 says
-    // the organisation has Internet access; without that row nothing runs.
-    const ControlRecord *access = ctx.data.find(6, 5);
-    if (!access)
-        return;
-
     static const QVector<Block> withAccess{
         rowLoop(range(1, 4), {
             in(c(3), range(1, 7), "Графа 3 строка {rr} - проставляется код от 1 до 7", "Графа 3 строка {rr} = {L}").onlyFor({1}),
             in(c(3), range(1, 8), "Графа 3 строка {rr} - проставляется код от 1 до 8", "Графа 3 строка {rr} = {L}").onlyFor({2, 3, 4}),
         }),
     };
+    return withAccess;
+}
+
+const QVector<Block> &section23WithoutAccess()
+{
     static const QVector<Block> withoutAccess{
         rowLoop(range(1, 4), {
             in(c(3), {0},
@@ -162,7 +161,17 @@ void section23(const Context &ctx)
                "Графа 3 строка {rr} = {L}"),
         }),
     };
-    run(ctx, 0, mechanics::steps(access->col(3)) != 0 ? withAccess : withoutAccess);
+    return withoutAccess;
+}
+
+void section23(const Context &ctx)
+{
+    // The speed codes are asked for only when row 05 of section 2.1 says
+    // the organisation has Internet access; without that row nothing runs.
+    const ControlRecord *access = ctx.data.find(6, 5);
+    if (!access)
+        return;
+    run(ctx, 0, mechanics::steps(access->col(3)) != 0 ? section23WithAccess() : section23WithoutAccess());
 }
 
 } // namespace zorbis::rules

@@ -80,4 +80,14 @@ void section35(const Context &ctx)
         run(ctx, 1, headRules());
 }
 
+const QVector<Block> &section35Own()
+{
+    return ownRules();
+}
+
+const QVector<Block> &section35Head()
+{
+    return headRules();
+}
+
 } // namespace zorbis::rules

@@ -151,6 +151,8 @@ const Catalogue &section15();
 const Catalogue &section21();
 const Catalogue &section22();
 void section23(const Context &ctx);
+const QVector<Block> &section23WithAccess();    // row 05 of 2.1 says there is Internet access
+const QVector<Block> &section23WithoutAccess(); // it says there is none
 const Catalogue &section24();
 const Catalogue &section25();
 const Catalogue &section26();
@@ -163,5 +165,7 @@ const Block &table34RowLoop();
 const Catalogue &table341();
 const Catalogue &table342();
 void section35(const Context &ctx);
+const QVector<Block> &section35Own();
+const QVector<Block> &section35Head(); // the head organisation's only
 
 } // namespace zorbis::rules
