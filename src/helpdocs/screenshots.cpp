@@ -1,0 +1,157 @@
+#include "helpdocs/screenshots.h"
+
+#include "app/core/startup.h"
+#include "app/tfrmdata.h"
+#include "db/constants.h"
+#include "db/error.h"
+#include "entry/protocolpanel.h"
+#include "entry/tfrmlogo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <memory>
+#include <sqlite3.h>
+
+namespace zorbis::helpdocs {
+
+namespace {
+
+// The program on its scratch folder; a scene puts a window into the state
+// its picture shows and returns the widget to picture.
+class Scenes
+{
+public:
+    Scenes(const ProgramFolder &folder, UserInterface &ui) : m_folder(folder), m_ui(ui) {}
+
+    TfrmData &main()
+    {
+        if (!m_main) {
+            m_main = std::make_unique<TfrmData>(m_folder, m_ui);
+            m_main->resize(1038, 780);
+            m_main->show();
+            settle();
+        }
+        return *m_main;
+    }
+
+    // The main window on the head organisation, section 1.1.
+    QWidget *mainWindow()
+    {
+        TfrmData &w = main();
+        w.showProtocolPanel(false);
+        w.setCurrentOrganisation(1);
+        w.tabs()->setCurrentIndex(0);
+        settle();
+        return &w;
+    }
+
+    // The protocol of a control run with findings, in the bottom panel.
+    QWidget *protocolPanel()
+    {
+        TfrmData &w = main();
+        w.setCurrentOrganisation(1);
+        w.tabs()->setCurrentIndex(0);
+        w.controlRun();
+        settle();
+        return &w;
+    }
+
+    QWidget *about()
+    {
+        m_about = std::make_unique<TfrmLogo>();
+        m_about->show();
+        settle();
+        return m_about.get();
+    }
+
+private:
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    ProgramFolder m_folder;
+    UserInterface &m_ui;
+    std::unique_ptr<TfrmData> m_main;
+    std::unique_ptr<TfrmLogo> m_about;
+};
+
+struct Shot
+{
+    const char *file;
+    QWidget *(Scenes::*scene)();
+};
+
+// One line per picture; the help refers to the files by these names.
+const Shot kShots[] = {
+    {"main.png", &Scenes::mainWindow},
+    {"protocol.png", &Scenes::protocolPanel},
+    {"about.png", &Scenes::about},
+};
+
+void execSql(const Database &db, const QByteArray &sql)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db.nativeHandle(), sql.constData(), nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    if (rc != SQLITE_OK)
+        throw Error(message);
+}
+
+// A copy of the delivered folder with the demo organisations and values,
+// and two faults for the protocol to show.
+void prepareFolder(const QString &programDir, const QString &demoValuesSql, const ProgramFolder &folder,
+                   UserInterface &ui)
+{
+    const QDir from(programDir);
+    for (const QFileInfo &f : from.entryInfoList(QDir::Files)) {
+        if (!f.isExecutable() && f.fileName() != QStringLiteral("Temp.txt"))
+            QFile::copy(f.absoluteFilePath(), folder.file(f.fileName()));
+    }
+    if (startup(folder, ui) == FirstWindow::None)
+        throw Error(QStringLiteral("the demo organisation list could not be imported"));
+    QFile values(demoValuesSql);
+    if (!values.open(QIODevice::ReadOnly))
+        throw Error(demoValuesSql + QStringLiteral(": ") + values.errorString());
+    Database db(folder.database());
+    execSql(db, values.readAll());
+    execSql(db, "UPDATE T_DATA SET GR3 = GR3 + 2 WHERE ID = 1 AND ID_FORM = 227 AND ID_SECTION = 1 AND ID_ROW = 2;"
+                "UPDATE T_INSTITUTION SET KPP = NULL WHERE ID = 1;");
+}
+
+} // namespace
+
+bool screenshots(const QString &programDir, const QString &demoValuesSql, const QString &outDir)
+{
+    QTextStream err(stderr);
+    QTemporaryDir scratch;
+    const ProgramFolder folder(scratch.path());
+    RecordingUserInterface ui;
+    try {
+        prepareFolder(programDir, demoValuesSql, folder, ui);
+        QDir().mkpath(outDir);
+        Scenes scenes(folder, ui);
+        for (const Shot &shot : kShots) {
+            QWidget *w = (scenes.*shot.scene)();
+            const QString path = QDir(outDir).filePath(QString::fromLatin1(shot.file));
+            if (!w || !w->grab().save(path)) {
+                err << "cannot write " << path << Qt::endl;
+                return false;
+            }
+        }
+    } catch (const Error &e) {
+        err << e.message() << Qt::endl;
+        return false;
+    }
+    for (const RecordingUserInterface::Message &m : ui.messages)
+        err << "message during the pictures: " << m.text << Qt::endl;
+    return true;
+}
+
+} // namespace zorbis::helpdocs
