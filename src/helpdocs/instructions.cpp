@@ -32,7 +32,13 @@ QVector<Column> columns(const Database &db, const QString &table, int formId, in
             continue; // the row's name and number
         QStringList levels = rs.value(QStringLiteral("NAME")).toString().split(QLatin1Char('|'));
         const QString number = levels.size() > 1 ? levels.takeLast() : field.mid(2);
-        out.append({number, levels.join(QStringLiteral(": "))});
+        QString title;
+        for (const QString &level : levels) {
+            if (!title.isEmpty())
+                title += title.endsWith(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral(": ");
+            title += level.trimmed();
+        }
+        out.append({number, title});
     }
     return out;
 }
