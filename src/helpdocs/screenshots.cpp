@@ -13,85 +13,75 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <sqlite3.h>
 
 namespace zorbis::helpdocs {
 
 namespace {
 
-// The program on its scratch folder; a scene puts a window into the state
-// its picture shows and returns the widget to picture.
+// The program on its scratch folder, for the scenes of the pictures.
 class Scenes
 {
 public:
     Scenes(const ProgramFolder &folder, UserInterface &ui) : m_folder(folder), m_ui(ui) {}
 
+    const ProgramFolder &folder() const { return m_folder; }
+    UserInterface &ui() { return m_ui; }
+
+    // The main window at the size it is restored to, on the head
+    // organisation and section 1.1.
     TfrmData &main()
     {
         if (!m_main) {
             m_main = std::make_unique<TfrmData>(m_folder, m_ui);
             m_main->resize(1038, 780);
             m_main->show();
-            settle();
         }
+        m_main->setCurrentOrganisation(1);
+        m_main->tabs()->setCurrentIndex(0);
+        settle();
         return *m_main;
     }
 
-    // The main window on the head organisation, section 1.1.
-    QWidget *mainWindow()
+    // Any other window, shown without blocking (a modal one is pictured as
+    // it opens), over the main window; it stays until the pictures are done.
+    template <class Window, class... Args>
+    QWidget *window(Args &&...args)
     {
-        TfrmData &w = main();
-        w.showProtocolPanel(false);
-        w.setCurrentOrganisation(1);
-        w.tabs()->setCurrentIndex(0);
+        auto *w = new Window(std::forward<Args>(args)...);
+        m_windows.emplace_back(w);
+        w->show();
         settle();
-        return &w;
+        return w;
     }
 
-    // The protocol of a control run with findings, in the bottom panel.
-    QWidget *protocolPanel()
-    {
-        TfrmData &w = main();
-        w.setCurrentOrganisation(1);
-        w.tabs()->setCurrentIndex(0);
-        w.controlRun();
-        settle();
-        return &w;
-    }
-
-    QWidget *about()
-    {
-        m_about = std::make_unique<TfrmLogo>();
-        m_about->show();
-        settle();
-        return m_about.get();
-    }
-
-private:
     static void settle()
     {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
     }
 
+private:
     ProgramFolder m_folder;
     UserInterface &m_ui;
     std::unique_ptr<TfrmData> m_main;
-    std::unique_ptr<TfrmLogo> m_about;
+    std::vector<std::unique_ptr<QWidget>> m_windows;
 };
 
 struct Shot
 {
-    const char *file;
-    QWidget *(Scenes::*scene)();
+    const char *file; // the help refers to it as help/<file>
+    std::function<QWidget *(Scenes &)> scene;
 };
 
-// One line per picture; the help refers to the files by these names.
+// One line per picture.
 const Shot kShots[] = {
-    {"main.png", &Scenes::mainWindow},
-    {"protocol.png", &Scenes::protocolPanel},
-    {"about.png", &Scenes::about},
+    {"main.png", [](Scenes &s) { TfrmData &w = s.main(); w.showProtocolPanel(false); return &w; }},
+    {"protocol.png", [](Scenes &s) { TfrmData &w = s.main(); w.controlRun(); s.settle(); return &w; }},
+    {"about.png", [](Scenes &s) { return s.window<TfrmLogo>(); }},
 };
 
 void execSql(const Database &db, const QByteArray &sql)
@@ -138,7 +128,7 @@ bool screenshots(const QString &programDir, const QString &demoValuesSql, const 
         QDir().mkpath(outDir);
         Scenes scenes(folder, ui);
         for (const Shot &shot : kShots) {
-            QWidget *w = (scenes.*shot.scene)();
+            QWidget *w = shot.scene(scenes);
             const QString path = QDir(outDir).filePath(QString::fromLatin1(shot.file));
             if (!w || !w->grab().save(path)) {
                 err << "cannot write " << path << Qt::endl;
