@@ -69,6 +69,7 @@ int main(int argc, char **argv)
 {
     using namespace zorbis;
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(kProgramVersion);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTextStream out(stdout);
     QTextStream err(stderr);
