@@ -82,10 +82,8 @@ bool UserProgramFolder::isInstalledCopy(const QString &executableDir)
 ProgramFolder UserProgramFolder::choose(const QStringList &args, const QString &executableDir)
 {
     const qsizetype at = args.indexOf(QStringLiteral("--dir"));
-    if (at >= 0 && at + 1 < args.size())
-        return ProgramFolder(args.at(at + 1));
-    if (!isInstalledCopy(executableDir))
-        return ProgramFolder(executableDir);
+    if ((at >= 0 && at + 1 < args.size()) || !isInstalledCopy(executableDir))
+        return ProgramFolder::fromArguments(args, executableDir);
     const QString dir = userDir();
     prepare(executableDir, dir);
     return ProgramFolder(dir);
