@@ -1,6 +1,7 @@
 // The desktop program: the start-up check, then the first window.
 #include "app/guiuserinterface.h"
 #include "app/programwindows.h"
+#include "app/qttranslation.h"
 #include "app/tfrmdata.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     QLocale locale(QLocale::Russian, QLocale::Russia);
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(locale);
+    zorbis::installQtTranslation();
 
     const zorbis::ProgramFolder folder =
         zorbis::ProgramFolder::fromArguments(QApplication::arguments(), QApplication::applicationDirPath());
