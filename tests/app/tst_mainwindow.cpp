@@ -426,9 +426,8 @@ private slots:
         w.chooser()->hidePopup();
     }
 
-    // A click on the label leaves the list open: pressed and released as
-    // a hand does, apart in time, and the release is not taken as a click
-    // outside the list.
+    // A click on the label leaves the list open: the release, which an open
+    // drop-down receives, is not taken as a click outside the list.
     void chooserLabelClickLeavesTheListOpen()
     {
         TestFolder dir;
@@ -439,7 +438,11 @@ private slots:
         auto *label = w.findChild<QLabel *>(QStringLiteral("lblInst"));
         QVERIFY(label);
         QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 5), 600);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        // An open drop-down holds the pointer: the release goes to it.
+        QWidget *popup = QApplication::activePopupWidget();
+        QWidget *receiver = popup ? popup : label;
+        QTest::mouseRelease(receiver, Qt::LeftButton, {}, receiver->mapFromGlobal(label->mapToGlobal(QPoint(5, 5))));
         QTest::qWait(50);
         QVERIFY(w.chooser()->treeView()->window()->isVisible());
         w.chooser()->hidePopup();
