@@ -9,6 +9,7 @@ packages=(
     sqlite3 zip unzip python3 xdg-utils
     desktop-file-utils
     dpkg-dev
+    qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -393,7 +393,8 @@ void TfrmData::postTab(QWidget *tab)
 
 void TfrmData::readOrganisations()
 {
-    if (!m_db)
+    // The window's activation after its closing still moves the focus here.
+    if (!m_db || !m_db->isOpen())
         return;
     try {
         m_chooser->setOrganisations(loadOrganisations(*m_db));
@@ -632,7 +633,11 @@ bool TfrmData::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Wheel)
         scrollProtocol(watched, static_cast<QWheelEvent *>(event));
-    if (watched == m_chooserLabel && event->type() == QEvent::MouseButtonPress) {
+    // The label opens the list on the release: opened on the press, the
+    // list would take the release as a click outside it and close again.
+    if (watched == m_chooserLabel && event->type() == QEvent::MouseButtonPress)
+        return true;
+    if (watched == m_chooserLabel && event->type() == QEvent::MouseButtonRelease) {
         m_chooser->setFocus(Qt::MouseFocusReason);
         m_chooser->showPopup();
         return true;
@@ -665,6 +670,8 @@ void TfrmData::closeEvent(QCloseEvent *event)
     if (m_db)
         m_db->close();
     event->accept();
+    // The program ends with its main window, whatever window is still about.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace zorbis

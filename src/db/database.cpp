@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
+#include <cmath>
 #include <sqlite3.h>
 #include <QSqlError>
 #include <QSqlField>
@@ -20,6 +21,14 @@ namespace zorbis {
 namespace {
 
 QAtomicInt connectionCounter;
+
+// No infinity or NaN is ever written: every reader of the file takes its
+// numbers for finite, and a seal would write such a value as 0.
+void checkFinite(const QVariant &v)
+{
+    if ((v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble()))
+        throw Error(QStringLiteral("Недопустимое значение: бесконечность или не число."));
+}
 
 // Binds the named parameters the statement uses; ":ID" must not match ":ID_FORM".
 void bindNamed(QSqlQuery &q, const QString &sql, const QVariantMap &named)
@@ -38,6 +47,7 @@ void bindNamed(QSqlQuery &q, const QString &sql, const QVariantMap &named)
             if (key.startsWith(QLatin1Char(':')))
                 key.remove(0, 1);
             if (key.compare(match.captured(1), Qt::CaseInsensitive) == 0) {
+                checkFinite(it.value());
                 q.bindValue(used, it.value());
                 bound.insert(used);
                 break;
@@ -153,6 +163,10 @@ void Database::forEachRow(const char *sqliteSql, const QVariantList &params,
             rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
             break;
         case QMetaType::Double:
+            if (!std::isfinite(v.toDouble())) {
+                sqlite3_reset(stmt);
+                checkFinite(v);
+            }
             rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
             break;
         default:
@@ -190,8 +204,10 @@ RecordSet Database::run(const QString &sql, const QVariantMap &named, const QVar
     if (!q.prepare(sql))
         throw Error(engineMessage(q.lastError()));
     bindNamed(q, sql, named);
-    for (const QVariant &v : positional)
+    for (const QVariant &v : positional) {
+        checkFinite(v);
         q.addBindValue(v);
+    }
     if (!q.exec())
         throw Error(engineMessage(q.lastError()));
 
@@ -242,8 +258,10 @@ int Database::execNative(const QString &sql, const QVariantList &positional)
     QSqlQuery q(handle());
     if (!q.prepare(sql))
         throw Error(engineMessage(q.lastError()));
-    for (const QVariant &v : positional)
+    for (const QVariant &v : positional) {
+        checkFinite(v);
         q.addBindValue(v);
+    }
     if (!q.exec())
         throw Error(engineMessage(q.lastError()));
     return q.numRowsAffected();

@@ -44,9 +44,10 @@ QString general(double value)
     const QString s = QString::fromLatin1(sci);
     const qsizetype e = s.indexOf(QLatin1Char('e'));
     const int exponent = s.mid(e + 1).toInt();
-    const double magnitude = std::fabs(value);
 
-    if (magnitude >= 1e-5 && exponent < 15) {
+    // Both limits are tested on the rounded value, so that 9.999999999999999e-6,
+    // which rounds to 1e-5, is written as 1e-5 is.
+    if (exponent >= -5 && exponent < 15) {
         const int decimals = std::max(0, 14 - exponent);
         char buf[400];
         std::snprintf(buf, sizeof buf, "%.*f", decimals, value);

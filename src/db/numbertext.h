@@ -11,7 +11,8 @@ namespace zorbis::numtext {
 
 // General form: up to 15 significant digits, trailing zeros dropped, no
 // grouping; fixed notation when 1e-5 <= |x| and the integer part has at most
-// 15 digits, scientific otherwise ("1E15", "1E-6", "1,23456789012346E17").
+// 15 digits, both after the rounding to 15 digits, scientific otherwise
+// ("1E15", "1E-6", "1,23456789012346E17").
 QString general(double value);
 
 // Fixed number of decimals ("0", "0.0", "0.00" patterns), "-" for negatives.

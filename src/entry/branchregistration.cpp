@@ -3,6 +3,7 @@
 #include "db/constants.h"
 #include "db/database.h"
 #include "db/error.h"
+#include "entry/textlimit.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -20,6 +21,8 @@ namespace zorbis {
 namespace {
 
 const QString kCaption = QStringLiteral("Введите наименование филиала");
+// T_INSTITUTION.NAME is Text(255).
+constexpr int kNameLength = 255;
 const QString kNameMissing =
     QStringLiteral("Не введено наименование филиала.\r\nВведите полное наименование филиала.");
 
@@ -42,6 +45,7 @@ TfrmAddFil::TfrmAddFil(const ProgramFolder &folder, UserInterface &ui, QWidget *
     m_name->setFixedSize(345, 55);
     m_name->setTabChangesFocus(true);
     m_name->installEventFilter(this);
+    limitTextLength(m_name, kNameLength);
 
     m_save->setObjectName(QStringLiteral("btnSave"));
     m_cancel->setObjectName(QStringLiteral("btnCancel"));

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -121,8 +122,10 @@ BuildingGrid::BuildingGrid(BuildingModel *model, QWidget *parent) : QTableView(p
     setHorizontalHeader(new GridHeader(this));
     setModel(model);
     setItemDelegate(new BuildingDelegate(model, this));
+    // No edit on a click on the current cell: the view's delayed edit would
+    // swallow the keys typed during the double-click interval.
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::EditKeyPressed);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);
@@ -136,6 +139,20 @@ BuildingGrid::BuildingGrid(BuildingModel *model, QWidget *parent) : QTableView(p
     static const int widths[BuildingModel::ColumnCount] = {132, 47, 100, 100, 100, 100, 150, 150};
     for (int c = 0; c < BuildingModel::ColumnCount; ++c)
         setColumnWidth(c, widths[c]);
+    static_cast<GridHeader *>(horizontalHeader())->widenToWords();
+    // A code cell shows "не выбрано" and the yes/no texts whole beside its
+    // button; the long Wi-Fi texts show in the list and its hints.
+    for (int c = 0; c < BuildingModel::ColumnCount; ++c) {
+        if (!isCodeColumn(c))
+            continue;
+        int text = 0;
+        for (const BuildingCode &code : BuildingModel::codes(c, model->rowGroup()))
+            if (code.code == 0 || BuildingModel::kind(c) == BuildingModel::Kind::YesNo)
+                text = std::max(text, fontMetrics().horizontalAdvance(code.text));
+        const int needed = text + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 18 + 8;
+        if (columnWidth(c) < needed)
+            setColumnWidth(c, needed);
+    }
 }
 
 void BuildingGrid::commitPending()
@@ -152,11 +169,33 @@ bool BuildingGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *e
 {
     if (!QTableView::edit(index, trigger, event))
         return false;
-    if (trigger != AnyKeyPressed || !isCodeColumn(index.column()))
+    if ((trigger != AnyKeyPressed && trigger != DoubleClicked) || !isCodeColumn(index.column()))
         return true;
+    showList(index, event);
+    return true;
+}
+
+void BuildingGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    QTableView::mouseReleaseEvent(event);
+    // A click on a code cell's button opens its list, as in every grid.
+    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !index.isValid() ||
+        index != currentIndex() || !isCodeColumn(index.column()) || state() == EditingState)
+        return;
+    const QRect cell = visualRect(index);
+    if (at.x() <= cell.right() - std::min(cell.height(), 18))
+        return;
+    if (QTableView::edit(index, EditKeyPressed, nullptr))
+        showList(index, nullptr);
+}
+
+void BuildingGrid::showList(const QModelIndex &index, QEvent *event)
+{
     auto *combo = qobject_cast<QComboBox *>(indexWidget(index));
     if (!combo)
-        return true;
+        return;
     // A typed digit picks its code; the list opens by itself either way.
     if (event && event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent *>(event)->text();
@@ -169,7 +208,6 @@ bool BuildingGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *e
         }
     }
     QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
-    return true;
 }
 
 void BuildingGrid::keyPressEvent(QKeyEvent *event)

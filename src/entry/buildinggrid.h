@@ -27,8 +27,8 @@ private:
     BuildingModel *m_model;
 };
 
-// One of the two grids of the buildings tab. Typing in a code cell opens
-// its list at once; Enter, like Tab, moves on to the next cell.
+// One of the two grids of the buildings tab. Typing in a code cell, a
+// double click or a click on its button opens its list at once; Enter, like Tab, moves on to the next cell.
 class BuildingGrid : public QTableView
 {
     Q_OBJECT
@@ -44,10 +44,13 @@ public:
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void moveToNextCell();
+    // Opens the list of a code cell's open editor; a typed digit picks its code.
+    void showList(const QModelIndex &index, QEvent *event);
 };
 
 } // namespace zorbis

@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <QStyleOptionHeader>
 
@@ -202,6 +203,43 @@ GridHeader::CellInfo GridHeader::cellAt(const QPoint &pos) const
             return {cell.text, cell.first, cell.last, rect};
     }
     return {};
+}
+
+QVector<GridHeader::CellInfo> GridHeader::cells() const
+{
+    if (m_cellsDirty)
+        rebuildCells();
+    const QVector<int> tops = lineTops(lineHeights());
+    QVector<CellInfo> result;
+    for (const Cell &cell : m_cells)
+        result.append({cell.text, cell.first, cell.last, cellRect(cell, tops)});
+    return result;
+}
+
+int GridHeader::wordWidth(const QString &text) const
+{
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    // The text's margins and the cell's right line.
+    return widest == 0 ? 0 : widest + 2 * kPadding + 2;
+}
+
+void GridHeader::widenToWords()
+{
+    if (m_cellsDirty)
+        rebuildCells();
+    // One-column cells first, so a wide cell above them counts their new widths.
+    for (const bool spanning : {false, true}) {
+        for (const Cell &cell : std::as_const(m_cells)) {
+            if ((cell.first != cell.last) != spanning)
+                continue;
+            const int missing = wordWidth(cell.text) - spanWidth(cell);
+            if (missing > 0)
+                resizeSection(cell.last, sectionSize(cell.last) + missing);
+        }
+    }
 }
 
 bool GridHeader::viewportEvent(QEvent *event)

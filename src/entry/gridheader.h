@@ -31,6 +31,14 @@ public:
         QRect rect;
     };
     CellInfo cellAt(const QPoint &pos) const;
+    // Every header cell with its rectangle in the viewport.
+    QVector<CellInfo> cells() const;
+
+    // Widens the columns so that no word of a title is cut: a word wider
+    // than its cell widens the cell's last column. The lines grow instead.
+    void widenToWords();
+    // The width a cell needs for a word of its text.
+    int wordWidth(const QString &text) const;
 
     QSize sizeHint() const override;
     void setModel(QAbstractItemModel *model) override;

@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QStyleOptionComboBox>
+#include <QTimer>
 #include <QScrollBar>
 
 namespace zorbis {
@@ -55,8 +58,10 @@ GridView::GridView(UserInterface &ui, QWidget *parent) : QTableView(parent), m_u
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setSelectionBehavior(SelectItems);
     setSelectionMode(ExtendedSelection);
-    // Typing is started by the key filter, never by the view on its own.
-    setEditTriggers(DoubleClicked | EditKeyPressed | SelectedClicked);
+    // Typing is started by the key filter, never by the view on its own. A
+    // click on the current cell opens nothing: the view's delayed edit would
+    // swallow the keys typed during the double-click interval.
+    setEditTriggers(DoubleClicked | EditKeyPressed);
     setTabKeyNavigation(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
@@ -98,6 +103,9 @@ void GridView::setSectionModel(SectionModel *model)
         if (columns[c].kind == 1)
             m_frozenCount = c + 1;
     }
+    // Widths the user has not set yet leave no title word cut.
+    if (saved.isEmpty())
+        m_header->widenToWords();
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         QVector<int> &widths = sessionWidths()[sessionKey()];
         if (widths.size() != m_model->columnCount()) {
@@ -335,6 +343,36 @@ void GridView::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void GridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    QTableView::mouseReleaseEvent(event);
+    // A click on a code cell's button opens its list, as in every grid.
+    if (!m_model || event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !index.isValid() ||
+        index != currentIndex() || !CellDelegate::isSpeedCodeCell(index) || !m_model->isEditable(index) ||
+        state() == EditingState)
+        return;
+    QStyleOptionComboBox combo;
+    combo.initFrom(this);
+    combo.rect = visualRect(index);
+    combo.frame = false;
+    const QRect button = style()->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxArrow, this);
+    if (at.x() >= button.left())
+        openSpeedCodeList(index, QChar());
+}
+
+bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // A double click on a code cell opens its list too.
+    if (trigger == DoubleClicked && CellDelegate::isSpeedCodeCell(index))
+        if (auto *combo = qobject_cast<QComboBox *>(indexWidget(index)))
+            QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
+    return true;
+}
+
 void GridView::openSpeedCodeList(const QModelIndex &index, QChar typed)
 {
     edit(index);
@@ -352,8 +390,8 @@ bool GridView::typeCharacter(const QModelIndex &index, QChar ch, CellEditor *edi
     ch = cellrules::normaliseKey(ch);
     // In a coded row every keystroke stores what has been typed so far, so
     // the column-3 test below sees the current answer.
-    if (editor && editor->isModified() && cellrules::isCodedRow(m_model->section(), m_model->rowNumber(index.row())))
-        m_model->storeText(index, editor->text());
+    if (editor)
+        storeTypedSoFar(index, editor);
     switch (m_model->checkKey(index.row(), ch)) {
     case cellrules::KeyVerdict::Refuse:
         m_ui.beep();
@@ -377,6 +415,22 @@ bool GridView::typeCharacter(const QModelIndex &index, QChar ch, CellEditor *edi
     return true;
 }
 
+void GridView::storeTypedSoFar(const QModelIndex &index, CellEditor *editor)
+{
+    if (!editor->isModified() || !cellrules::isCodedRow(m_model->section(), m_model->rowNumber(index.row())))
+        return;
+    // Storing refreshes the open editor with the stored value, all of it
+    // selected; the edit goes on with the text and cursor as they were.
+    const QString typed = editor->text();
+    const int cursor = editor->cursorPosition();
+    m_model->storeText(index, typed);
+    if (editor->text() != typed || editor->hasSelectedText()) {
+        editor->setText(typed);
+        editor->setCursorPosition(cursor);
+    }
+    editor->setModified(true);
+}
+
 bool GridView::editorKey(QKeyEvent *event, CellEditor *editor, const QModelIndex &index)
 {
     if (!m_model || !index.isValid())
@@ -392,8 +446,7 @@ bool GridView::editorKey(QKeyEvent *event, CellEditor *editor, const QModelIndex
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     if (event->key() == Qt::Key_Backspace) {
-        if (editor->isModified() && cellrules::isCodedRow(m_model->section(), m_model->rowNumber(index.row())))
-            m_model->storeText(index, editor->text());
+        storeTypedSoFar(index, editor);
         return false;
     }
     const QString text = event->text();

@@ -22,6 +22,7 @@ class GridView : public QTableView
 
 public:
     GridView(UserInterface &ui, QWidget *parent = nullptr);
+    using QTableView::edit;
 
     // Attaches the model once its columns are set; widths come from the
     // metadata unless the user has already set them in this session.
@@ -46,6 +47,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
@@ -61,6 +64,7 @@ private:
     // without an open editor; true when the key has been dealt with.
     bool typeCharacter(const QModelIndex &index, QChar ch, CellEditor *editor);
     bool editorKey(QKeyEvent *event, CellEditor *editor, const QModelIndex &index);
+    void storeTypedSoFar(const QModelIndex &index, CellEditor *editor);
     void openSpeedCodeList(const QModelIndex &index, QChar typed);
     QString sessionKey() const;
 

@@ -1,5 +1,6 @@
 #include "entry/organisationchooser.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHash>
@@ -136,6 +137,11 @@ void OrganisationChooser::showPopup()
     const QModelIndex at = indexOf(m_currentId);
     m_picked = 0;
     m_popupShown = true;
+    m_pointer = QCursor::pos();
+    // Ahead of the drop-down's own filters, which close it on Enter before
+    // the pick is seen.
+    m_tree->installEventFilter(this);
+    m_tree->viewport()->installEventFilter(this);
     QComboBox::showPopup();
     if (at.isValid()) {
         m_tree->setCurrentIndex(at);
@@ -156,10 +162,20 @@ void OrganisationChooser::pick(const QModelIndex &index)
 
 bool OrganisationChooser::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_tree->viewport() && event->type() == QEvent::MouseMove) {
+        // The list follows the pointer only when it really moves: the moves
+        // the system repeats while the pointer rests over the list would
+        // otherwise take back every step made with the keys.
+        const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        if (at == m_pointer)
+            return true;
+        m_pointer = at;
+    }
     if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *me = static_cast<QMouseEvent *>(event);
         pick(m_tree->indexAt(me->position().toPoint()));
-    } else if (watched == m_tree && event->type() == QEvent::KeyPress) {
+    } else if (watched == m_tree && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        // The drop-down picks on the shortcut check that comes before the key.
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select)
             pick(m_tree->currentIndex());

@@ -70,6 +70,8 @@ private:
     int m_currentId = 0;
     int m_picked = 0;
     bool m_popupShown = false;
+    // Where the pointer was last seen over the open list (global).
+    QPoint m_pointer;
 };
 
 } // namespace zorbis

@@ -4,6 +4,7 @@
 #include "db/numbertext.h"
 #include "entry/organisationchooser.h"
 #include "entry/support.h"
+#include "entry/textlimit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -242,6 +243,8 @@ void TfrmInfo::createLayout()
         if (l.allowed)
             line->setValidator(new QRegularExpressionValidator(*l.allowed, line));
     }
+    // The address box, multi-line for its length, keeps to its field's too.
+    limitTextLength(qobject_cast<QPlainTextEdit *>(editor(QStringLiteral("POST"))), 255);
     for (const char *shortField : {"INN", "OGRN", "KPP", "OKPO", "OKATO", "Leader_Tel", "Responsible_Tel", "Data"})
         editor(QString::fromLatin1(shortField))->setMaximumWidth(180);
 
@@ -438,9 +441,12 @@ bool TfrmInfo::checkName()
     if (m_rs.isEmpty())
         return true;
     if (m_rs.value(QStringLiteral("NAME")).toString().trimmed().isEmpty()) {
-        m_ui.message(kCaptionError, kNameMissing, MessageIcon::Error);
+        // Cancelled before the box shows: the box takes the focus from the
+        // editor that has just received it, and that editor's focus-out
+        // would otherwise post the empty name.
         m_rs.cancel();
         loadEditors();
+        m_ui.message(kCaptionError, kNameMissing, MessageIcon::Error);
         return false;
     }
     return post();
@@ -471,7 +477,11 @@ bool TfrmInfo::finishEdit()
 
 bool TfrmInfo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_chooserLabel && event->type() == QEvent::MouseButtonPress) {
+    // Opened on the release: opened on the press, the list would take the
+    // release as a click outside it and close again.
+    if (watched == m_chooserLabel && event->type() == QEvent::MouseButtonPress)
+        return true;
+    if (watched == m_chooserLabel && event->type() == QEvent::MouseButtonRelease) {
         m_chooser->setFocus();
         m_chooser->showPopup();
         return true;
@@ -485,7 +495,7 @@ bool TfrmInfo::eventFilter(QObject *watched, QEvent *event)
         if (watched == editor(QStringLiteral("NAME")))
             checkName();
         else if (m_byField.contains(watched->objectName()))
-            post();
+            finishEdit();
     }
     return QDialog::eventFilter(watched, event);
 }

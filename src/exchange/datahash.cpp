@@ -1,6 +1,7 @@
 #include "exchange/datahash.h"
 
 #include "db/constants.h"
+#include "exchange/exactsum.h"
 #include "exchange/storedvalue.h"
 #include "exchange/valuetext.h"
 
@@ -11,10 +12,9 @@ namespace zorbis {
 
 namespace {
 
-// The statements keep the text the hashes were defined by: the row
-// selection, the order and the double sums are what make a hash reproducible
-// against files and printed forms made elsewhere. ?1 is the organisation,
-// ?2 the form.
+// The statements keep the row selection and the order the hashes were
+// defined by: they make a hash reproducible against files and printed forms
+// made elsewhere. ?1 is the organisation, ?2 the form.
 constexpr char kOwnRows[] =
     "SELECT T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, T_DATA.GR9, T_DATA.GR10, "
     "T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "
@@ -23,28 +23,79 @@ constexpr char kOwnRows[] =
     "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 "
     "ORDER BY T_INSTITUTION.ID, T_DATA.ID_Form, T_DATA.ID_Section, T_DATA.ID_Row, T_Data.Dic_val;";
 
+// The filled rows of every organisation whose PARENT_ID is ?1, grouped by
+// their order. The group sums are taken here, rounded once, rather than by
+// the engine: its sum depends on the order it reads the rows in (and on its
+// version), and the seal must depend on the values alone.
 constexpr char kConsolidatedRows[] =
-    "SELECT Sum(T_DATA.GR3) AS GR3, Sum(T_DATA.GR4) AS GR4, Sum(T_DATA.GR5) AS GR5, Sum(T_DATA.GR6) AS GR6, "
-    "Sum(T_DATA.GR7) AS GR7, Sum(T_DATA.GR8) AS GR8, Sum(T_DATA.GR9) AS GR9, Sum(T_DATA.GR10) AS GR10, "
-    "Sum(T_DATA.GR11) AS GR11, Sum(T_DATA.GR12) AS GR12,\n"
-    "Sum(T_DATA.GR13) AS GR13\n"
+    "SELECT T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, T_DATA.GR9, T_DATA.GR10, "
+    "T_DATA.GR11, T_DATA.GR12, T_DATA.GR13, T_DATA.ID_Section, T_DATA.ID_Row, T_DATA.Dic_Val "
     "FROM (T_INSTITUTION INNER JOIN T_INSTITUTION AS T_INSTITUTION_1 ON T_INSTITUTION.PARENT_ID = "
-    "T_INSTITUTION_1.ID) INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID\n"
-    "WHERE ((([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0))\n"
-    "GROUP BY T_DATA.ID_Section, T_INSTITUTION_1.ID, T_DATA.ID_Form, T_DATA.ID_Section, T_DATA.ID_Row, "
-    "T_DATA.Dic_Val\n"
-    "HAVING (((T_INSTITUTION_1.ID)=?1) AND ((T_DATA.ID_Form)=?2))\n"
-    "ORDER BY T_INSTITUTION_1.ID, T_DATA.ID_Form, T_DATA.ID_Section, T_DATA.ID_Row, T_DATA.Dic_Val;";
+    "T_INSTITUTION_1.ID) INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID "
+    "WHERE T_INSTITUTION_1.ID=?1 AND T_DATA.ID_Form=?2 AND "
+    "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 "
+    "ORDER BY T_DATA.ID_Section, T_DATA.ID_Row, T_DATA.Dic_Val;";
+
+constexpr int kValueColumns = 11;
+
+// A grouping column as the engine compares it: numbers by value (1 and 1.0
+// are one group), texts by their characters, NULL with NULL.
+struct GroupKey
+{
+    int type = SQLITE_NULL;
+    double number = 0;
+    QByteArray text;
+
+    static GroupKey read(sqlite3_stmt *row, int column)
+    {
+        GroupKey k;
+        k.type = sqlite3_column_type(row, column);
+        if (k.type == SQLITE_INTEGER || k.type == SQLITE_FLOAT) {
+            k.type = SQLITE_FLOAT;
+            k.number = sqlite3_column_double(row, column);
+        } else if (k.type != SQLITE_NULL) {
+            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(row, column));
+            k.text = QByteArray(bytes, sqlite3_column_bytes(row, column));
+        }
+        return k;
+    }
+    bool operator==(const GroupKey &o) const { return type == o.type && number == o.number && text == o.text; }
+};
 
 } // namespace
 
 QByteArray dataText(const Database &db, int inst, bool typeReport)
 {
     QByteArray text;
-    db.forEachRow(typeReport ? kConsolidatedRows : kOwnRows, {inst, constants::kFormId}, [&](sqlite3_stmt *row) {
-        for (int c = 0; c < 11; ++c)
-            appendValueText(text, storedNumber(row, c));
+    if (!typeReport) {
+        db.forEachRow(kOwnRows, {inst, constants::kFormId}, [&](sqlite3_stmt *row) {
+            for (int c = 0; c < kValueColumns; ++c)
+                appendValueText(text, storedNumber(row, c));
+        });
+        return text;
+    }
+
+    ExactSum sums[kValueColumns];
+    GroupKey group[3];
+    bool open = false;
+    const auto closeGroup = [&] {
+        for (ExactSum &sum : sums) {
+            appendValueText(text, sum.value());
+            sum.clear();
+        }
+    };
+    db.forEachRow(kConsolidatedRows, {inst, constants::kFormId}, [&](sqlite3_stmt *row) {
+        const GroupKey key[3] = {GroupKey::read(row, kValueColumns), GroupKey::read(row, kValueColumns + 1),
+                                 GroupKey::read(row, kValueColumns + 2)};
+        if (open && !(key[0] == group[0] && key[1] == group[1] && key[2] == group[2]))
+            closeGroup();
+        open = true;
+        std::copy(std::begin(key), std::end(key), std::begin(group));
+        for (int c = 0; c < kValueColumns; ++c)
+            sums[c].add(storedNumber(row, c));
     });
+    if (open)
+        closeGroup();
     return text;
 }
 

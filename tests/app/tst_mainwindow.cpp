@@ -1,4 +1,5 @@
 #include "app/programwindows.h"
+#include "app/qttranslation.h"
 #include "app/tfrmdata.h"
 #include "db/constants.h"
 #include "db/database.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTreeView>
 #include <QWheelEvent>
 #include <QPlainTextEdit>
@@ -238,6 +240,36 @@ private slots:
         QVERIFY(!w->command(kMerge)->isVisible());
     }
 
+    // The name box holds no more than the name's field: a long pasted text is cut.
+    void branchNameKeepsWithinItsField()
+    {
+        TestFolder dir;
+        fill(dir, {}, constants::kBranchCopyType);
+        RecordingUserInterface ui;
+        ProgramWindows windows(dir.folder(), ui);
+        QVERIFY(windows.start());
+        TfrmAddFil *reg = windows.registration();
+        QVERIFY(reg);
+        reg->nameEdit()->setFocus();
+        reg->nameEdit()->insertPlainText(QString(300, QLatin1Char('x')));
+        typeText(reg->nameEdit(), QStringLiteral("ю"));
+        QCOMPARE(reg->nameEdit()->toPlainText(), QString(255, QLatin1Char('x')));
+        QTest::mouseClick(reg->saveButton(), Qt::LeftButton);
+        QCOMPARE(stored(dir, QStringLiteral("SELECT NAME FROM T_INSTITUTION")).toString(), QString(255, QLatin1Char('x')));
+    }
+
+    // The standard buttons and dialogs speak Russian whatever the locale.
+    void standardTextsInRussian()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(installQtTranslation());
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Сообщение"), QStringLiteral("Удалить запись?"),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
+        QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Печать"));
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    }
+
     // Temp.txt carries the current organisation from one run to the next.
     void currentOrganisationBetweenRuns_data()
     {
@@ -272,6 +304,23 @@ private slots:
         QCOMPARE(readFile(dir.folder().tempFile()), QByteArray("7"));
         QVERIFY(!w.database()->isOpen());
         QCOMPARE(ui.messages.size(), 0);
+    }
+
+    // The window manager activates the closed window again and the focus
+    // lands in the chooser: nothing may reach the closed database then.
+    void focusAfterClosingTouchesNoDatabase()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        showWindow(w);
+        QVERIFY(w.close());
+        QVERIFY(!w.database()->isOpen());
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(w.chooser(), &in);
+        QTest::qWait(10);
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messages.value(0).text));
     }
 
     void connectionErrorKeepsTheWindow()
@@ -374,6 +423,28 @@ private slots:
         QTest::mouseClick(label, Qt::LeftButton);
         QTRY_VERIFY(w.chooser()->treeView()->window()->isVisible());
         QCOMPARE(w.chooser()->pathText(), QStringLiteral("Университет имени А.С. Попова"));
+        w.chooser()->hidePopup();
+    }
+
+    // A click on the label leaves the list open: the release, which an open
+    // drop-down receives, is not taken as a click outside the list.
+    void chooserLabelClickLeavesTheListOpen()
+    {
+        TestFolder dir;
+        fill(dir, kOrganisations);
+        RecordingUserInterface ui;
+        TfrmData w(dir.folder(), ui);
+        showWindow(w);
+        auto *label = w.findChild<QLabel *>(QStringLiteral("lblInst"));
+        QVERIFY(label);
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        // An open drop-down holds the pointer: the release goes to it.
+        QWidget *popup = QApplication::activePopupWidget();
+        QWidget *receiver = popup ? popup : label;
+        QTest::mouseRelease(receiver, Qt::LeftButton, {}, receiver->mapFromGlobal(label->mapToGlobal(QPoint(5, 5))));
+        QTest::qWait(50);
+        QVERIFY(w.chooser()->treeView()->window()->isVisible());
         w.chooser()->hidePopup();
     }
 

@@ -1,5 +1,7 @@
 #include "entry/organisationchooser.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -106,6 +108,36 @@ private slots:
         QTRY_VERIFY(!tree->window()->isVisible());
         QCOMPARE(closed.count(), 1);
         QCOMPARE(chooser.currentId(), expected);
+    }
+
+    // With the pointer resting over the open list, the keys still choose:
+    // the moves the system repeats at the same place change nothing, a real
+    // move does.
+    void keysChooseWhileThePointerRestsOverTheList()
+    {
+        OrganisationChooser chooser;
+        chooser.setOrganisations(kTwoHeads);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        chooser.showPopup();
+        QTreeView *tree = chooser.treeView();
+        QVERIFY(QTest::qWaitForWindowExposed(tree->window()));
+        const QModelIndex first = chooser.model()->index(0, 0);
+        const QModelIndex south = chooser.model()->index(0, 0, chooser.model()->index(1, 0));
+        const QPoint over = tree->visualRect(first).center();
+        QTest::mouseMove(tree->viewport(), over);
+        QTRY_COMPARE(tree->currentIndex(), first);
+
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(tree, Qt::Key_Down);
+            QMouseEvent rest(QEvent::MouseMove, QPointF(over), QPointF(tree->viewport()->mapToGlobal(over)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &rest);
+        }
+        QCOMPARE(tree->currentIndex(), south);
+        QTest::keyClick(tree, Qt::Key_Return);
+        QTRY_VERIFY(!tree->window()->isVisible());
+        QCOMPARE(chooser.currentId(), 7);
     }
 };
 

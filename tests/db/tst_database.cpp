@@ -7,6 +7,7 @@
 #include <QFile>
 #include <sqlite3.h>
 #include <QTest>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -336,6 +337,50 @@ private slots:
         buildings.setSort(QStringLiteral("[NAME] ASC"));
         QVERIFY(buildings.valueAt(0, QStringLiteral("NAME")).toString().compare(
                     buildings.valueAt(1, QStringLiteral("NAME")).toString(), Qt::CaseInsensitive) <= 0);
+    }
+
+    // No path writes an infinity or NaN into the file: it would be read
+    // back as a number everywhere and sealed as 0.
+    void nonFiniteValuesAreNeverWritten_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<double>("value");
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (const char *path : {"named", "native", "record set"}) {
+            QTest::addRow("%s, infinity", path) << QString::fromLatin1(path) << inf;
+            QTest::addRow("%s, minus infinity", path) << QString::fromLatin1(path) << -inf;
+            QTest::addRow("%s, NaN", path) << QString::fromLatin1(path) << nan;
+        }
+    }
+    void nonFiniteValuesAreNeverWritten()
+    {
+        QFETCH(QString, path);
+        QFETCH(double, value);
+        TestFolder dir;
+        Database db(dir.folder().database());
+        fillFixture(db);
+        const QString where = QStringLiteral(" WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=1");
+        try {
+            if (path == QLatin1String("named")) {
+                db.exec(QStringLiteral("UPDATE T_DATA SET GR4=:V") + where, {{QStringLiteral("V"), value}});
+            } else if (path == QLatin1String("native")) {
+                db.execNative(QStringLiteral("UPDATE T_DATA SET GR4=?") + where, {value});
+            } else {
+                RecordSet data = db.openTable(QStringLiteral("T_DATA"));
+                QVERIFY(data.locate({QStringLiteral("ID"), QStringLiteral("ID_SECTION"), QStringLiteral("ID_ROW")},
+                                    {1, 1, 1}));
+                data.setValue(QStringLiteral("GR4"), value);
+                data.post();
+            }
+            QFAIL("written");
+        } catch (const Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("Недопустимое значение: бесконечность или не число."));
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT GR4 FROM T_DATA") + where).toDouble(), 2.5);
+        // The statement cache is still usable afterwards.
+        db.execNative(QStringLiteral("UPDATE T_DATA SET GR4=?") + where, {3.5});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT GR4 FROM T_DATA") + where).toDouble(), 3.5);
     }
 
     void transactionRollsBack()

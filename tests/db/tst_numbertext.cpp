@@ -30,6 +30,9 @@ private slots:
         QTest::newRow("large scientific") << 123456789012345678.0 << "1,23456789012346E17";
         QTest::newRow("smallest fixed") << 1e-5 << "0,00001";
         QTest::newRow("below 1e-5 scientific") << 1e-6 << "1E-6";
+        QTest::newRow("rounds up to 1e-5") << 9.999999999999999e-06 << "0,00001";
+        QTest::newRow("negative, rounds up to 1e-5") << -9.999999999999999e-06 << "-0,00001";
+        QTest::newRow("just below 1e-5 stays scientific") << 9.99999999999999e-06 << "9,99999999999999E-6";
         QTest::newRow("fifteen significant") << 2.0 / 3.0 << "0,666666666666667";
         QTest::newRow("rounds up to 1e15") << 999999999999999.9 << "1E15";
     }

@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QtTest>
+#include <limits>
 
 using namespace zorbis;
 
@@ -184,8 +185,14 @@ private slots:
     void undoRevertsChangesInTurn();
     void checkBrowsePostsOpenEditor();
     void focusLossPostsOpenEditor();
+    void titleWordsAreNeverCut();
     void columnWidthsKeptForTheSession();
     void speedCodeShowsAndTakesCodes();
+    void nonFiniteValueIsRefused();
+    void keysRightAfterAClickOnTheCurrentCell_data();
+    void keysRightAfterAClickOnTheCurrentCell();
+    void speedCodeListOpensFromItsButton_data();
+    void speedCodeListOpensFromItsButton();
     void appendixFieldMissingStopsBinding();
     void failedBindingLeavesNoRows();
     void realMetadataBuildsAndBindsEveryTab();
@@ -288,9 +295,10 @@ void TestSectionTab::frozenColumnsNeverCoverTheCurrentCell()
     // As a double click on a protocol entry does it.
     QVERIFY(tab->focusCell(2, 3));
     QCOMPARE(grid->currentIndex(), cell(grid, 2, "GR3"));
-    QVERIFY(grid->visualRect(grid->currentIndex()).left() >= 245);
+    const int frozen = grid->columnWidth(0) + grid->columnWidth(1);
+    QVERIFY(grid->visualRect(grid->currentIndex()).left() >= frozen);
     QVERIFY(grid->frozenView()->isVisible());
-    QCOMPARE(grid->frozenView()->width(), 245);
+    QCOMPARE(grid->frozenView()->width(), frozen);
 }
 
 void TestSectionTab::typing_data()
@@ -323,6 +331,9 @@ void TestSectionTab::typing_data()
     QTest::newRow("appendix of 1.3 whole numbers, no protection") << 3 << true << 16 << "GR3" << 0.0 << "4.5" << 45.0 << "45" << none << 0;
     QTest::newRow("coded row refuses 7") << 7 << false << 1 << "GR3" << 0.0 << "7" << 0.0 << "0" << none << 0;
     QTest::newRow("coded row takes 1") << 7 << false << 1 << "GR3" << 0.0 << "1" << 1.0 << "1" << none << 0;
+    QTest::newRow("coded row keeps typing: 12") << 7 << false << 1 << "GR3" << 0.0 << "12" << 12.0 << "12" << none << 0;
+    QTest::newRow("coded row keeps typing: 10") << 7 << false << 1 << "GR3" << 0.0 << "10" << 10.0 << "10" << none << 0;
+    QTest::newRow("coded column 4 keeps typing") << 7 << false << 1 << "GR4" << 0.0 << "2015" << 201.0 << "201" << none << 0;
     QTest::newRow("coded row tests column 3 from column 4") << 7 << false << 2 << "GR4" << 0.0 << "72" << 2.0 << "2" << none << 0;
     QTest::newRow("row 20 of 3.2 never takes a comma") << 14 << true << 20 << "GR3" << 0.0 << "1,5" << 1.0 << "1" << none << 0;
     QTest::newRow("row 21 of 3.2 is not coded") << 14 << true << 21 << "GR3" << 0.0 << "75" << 75.0 << "75" << none << 0;
@@ -610,6 +621,94 @@ void TestSectionTab::speedCodeShowsAndTakesCodes()
     QCOMPARE(f.stored(8, 1, "GR3"), 3.0);
 }
 
+// Whatever brings a value to a cell, an infinity or NaN never reaches the file.
+void TestSectionTab::nonFiniteValueIsRefused()
+{
+    Fixture f;
+    auto tab = f.tab(1);
+    QVERIFY(tab);
+    GridView *grid = gridOf(tab.get(), false);
+    const QModelIndex index = cell(grid, 2, "GR5");
+    QVERIFY(grid->sectionModel()->storeValue(index, 7));
+    for (const double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        f.ui.messages.clear();
+        QVERIFY(!grid->sectionModel()->storeValue(index, v));
+        QCOMPARE(f.ui.messages.size(), 1);
+        QCOMPARE(f.ui.messages[0].caption, QStringLiteral("Ошибка"));
+        QCOMPARE(f.stored(1, 2, "GR5"), 7.0);
+        QCOMPARE(index.data().toString(), QStringLiteral("7"));
+    }
+}
+
+void TestSectionTab::keysRightAfterAClickOnTheCurrentCell_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<double>("after");
+    QTest::newRow("plain cell") << 1 << 2 << "GR5" << "37" << 37.0;
+    QTest::newRow("coded cell") << 7 << 1 << "GR3" << "1" << 1.0;
+}
+
+// The keys typed at once after a click on the cell that is already current
+// start the edit; none is lost and no editor opens later by itself.
+void TestSectionTab::keysRightAfterAClickOnTheCurrentCell()
+{
+    QFETCH(int, section);
+    QFETCH(int, row);
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(double, after);
+    Fixture f;
+    {
+        auto first = f.tab(section);
+        QVERIFY(first);
+    }
+    f.set(section, row, field, 15);
+    auto tab = f.tab(section);
+    QVERIFY(tab);
+    GridView *grid = gridOf(tab.get(), false);
+    const QModelIndex index = cell(grid, row, field);
+    select(grid, index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    typeKeys(grid, keys);
+    pressKey(grid, Qt::Key_Return);
+    QCOMPARE(f.stored(section, row, field), after);
+
+    // Clicked again and left alone: the cell keeps its value and no editor opens.
+    select(grid, index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QVERIFY(!grid->currentEditor());
+    QCOMPARE(f.stored(section, row, field), after);
+}
+
+void TestSectionTab::speedCodeListOpensFromItsButton_data()
+{
+    QTest::addColumn<bool>("current");
+    QTest::newRow("current cell") << true;
+    QTest::newRow("another cell") << false;
+}
+
+// A click on the button painted in a code cell opens its list at once.
+void TestSectionTab::speedCodeListOpensFromItsButton()
+{
+    QFETCH(bool, current);
+    Fixture f;
+    auto tab = f.tab(8);
+    QVERIFY(tab);
+    GridView *grid = gridOf(tab.get(), false);
+    const QModelIndex index = cell(grid, 1, "GR3");
+    select(grid, current ? index : cell(grid, 2, "GR3"));
+    const QRect r = grid->visualRect(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 4, r.center().y()));
+    auto *combo = qobject_cast<QComboBox *>(grid->currentEditor());
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->view()->isVisible());
+    combo->hidePopup();
+}
+
 void TestSectionTab::appendixFieldMissingStopsBinding()
 {
     Fixture f;
@@ -636,6 +735,31 @@ void TestSectionTab::failedBindingLeavesNoRows()
     // No such organisation: its rows cannot be added.
     QVERIFY_THROWS_EXCEPTION(Error, tab->bind(424242));
     QCOMPARE(tab->grid()->model()->rowCount(), 0);
+}
+
+// Every column of the form is at least as wide as the longest word of its
+// titles ("вычислительной", "отечественного"); the header lines grow instead.
+void TestSectionTab::titleWordsAreNeverCut()
+{
+    test::TestFolder folder;
+    Database db(folder.folder().database());
+    db.exec("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (5001, 5001, 'Тестовый вуз')");
+    RecordingUserInterface ui;
+    QStringList cut;
+    for (const SectionInfo &info : loadSections(db, constants::kFormId)) {
+        SectionTab tab(db, constants::kFormId, info, ui);
+        tab.bind(kOrg);
+        for (QTableView *grid : {tab.grid(), tab.appendixGrid()}) {
+            if (!grid)
+                continue;
+            auto *header = static_cast<GridHeader *>(grid->horizontalHeader());
+            for (const GridHeader::CellInfo &cell : header->cells())
+                if (header->wordWidth(cell.text) > cell.rect.width())
+                    cut << info.nameShort + QStringLiteral(": ") + cell.text;
+        }
+        tab.unbind();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 void TestSectionTab::realMetadataBuildsAndBindsEveryTab()

@@ -83,6 +83,31 @@ private slots:
         QCOMPARE(GetHash(db, inst, consolidated), expected);
     }
 
+    // A consolidated sum is the exact sum rounded once: the rows' order in
+    // the table (a branch's rows deleted and stored again, a merge) must
+    // not change the seal. Added in turn, these orders give ...428 or ...429.
+    void consolidatedSumsDoNotDependOnTheRowOrder_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        const QString a = QStringLiteral("100 1 1 0: 39670623.28571428"), b = QStringLiteral("101 1 1 0: 28712737.57142857"),
+                      c = QStringLiteral("102 1 1 0: 5.63");
+        QTest::newRow("head, branch, branch") << QStringList{a, b, c};
+        QTest::newRow("small value in the middle") << QStringList{a, c, b};
+        QTest::newRow("branch, head, branch") << QStringList{b, a, c};
+        QTest::newRow("small value first") << QStringList{c, b, a};
+    }
+    void consolidatedSumsDoNotDependOnTheRowOrder()
+    {
+        QFETCH(QStringList, rows);
+        TestFolder folder;
+        Database db(folder.folder().database());
+        addOrganisation(db, 100, 100);
+        addOrganisation(db, 101, 100);
+        addOrganisation(db, 102, 100);
+        addRows(db, rows);
+        QCOMPARE(GetHash(db, 100, true), "68383366,4871429" + zeros(10));
+    }
+
     // The full output file takes each organisation's hash from the rows it
     // reads for the document rather than from the hash statement; the two
     // must agree for every organisation, whatever its rows hold. The small

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -157,6 +158,32 @@ private slots:
         }
         QCOMPARE(shape, (QStringList{"1:0x1,1x2", "2:4x1"}));
         QCOMPARE(protocol.report().values().dataSet(QStringLiteral("T_Control")).size(), 4);
+    }
+
+    // On an A4 page, as printed and exported, the short columns are as wide
+    // as their titles and entries: no word of them is broken.
+    void shortColumnTitlesAreWhole()
+    {
+        Fixture f;
+        fillProtocol(*f.db);
+        const ProtocolReport protocol =
+            ProtocolReport::read(*f.db, f.tf.folder().file(QStringLiteral("RezultProverka.html")), -1);
+        const std::unique_ptr<QTextDocument> doc = protocol.report().render();
+        // A4 less 15 mm margins each side, in the document's 96 dots per inch.
+        doc->setPageSize(QSizeF(180 / 25.4 * 96, 257 / 25.4 * 96));
+        QVERIFY(doc->size().height() > 0); // laid out
+        const QStringList kShort{QStringLiteral("Раздел"), QStringLiteral("Строка"), QStringLiteral("Реквизиты")};
+        QStringList seen;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const QString text = b.text().trimmed();
+            if (!kShort.contains(text))
+                continue;
+            seen << text;
+            QVERIFY(b.layout());
+            QVERIFY2(b.layout()->lineCount() == 1, qPrintable(text + QString::number(b.layout()->lineCount())));
+        }
+        // The heading row of each organisation's table, and the requisites entry.
+        QCOMPARE(seen.size(), 5);
     }
 
     void columnNamedInRule_data()

@@ -74,6 +74,22 @@ private slots:
         QCOMPARE(count(dir, QStringLiteral("T_INSTITUTION")), 3);
     }
 
+    // Texts longer than their column (NAME is Text(255), OKPO Text(8)) are
+    // cut to it; texts of a column without a size are kept whole.
+    void longTextsAreCutToTheirColumns()
+    {
+        TestFolder dir;
+        const QString longName = QString(300, QChar(0x0416));
+        dir.write(QStringLiteral("InfoScriptGenerate.xml"),
+                  listXml({{"1", "1", longName, "1234567890123", ""}}, QStringLiteral("UTF-8")).toUtf8());
+        RecordingUserInterface ui;
+        QCOMPARE(startup(dir.folder(), ui), FirstWindow::Main);
+        QVERIFY(ui.messages.isEmpty());
+        const Database db(dir.folder().database());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT NAME FROM T_INSTITUTION")).toString(), longName.left(255));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT OKPO FROM T_INSTITUTION")).toString(), QStringLiteral("12345678"));
+    }
+
     // A bad list leaves the table empty and ends the program; a corrected
     // list imports at the next start.
     void badListLeavesNothing_data()

@@ -3,6 +3,7 @@
 #include "entry/buildinggrid.h"
 #include "entry/buildingmodel.h"
 #include "entry/buildingstab.h"
+#include "entry/gridheader.h"
 #include "entry/tfrmclassifier.h"
 #include "testfolder.h"
 
@@ -295,6 +296,63 @@ private slots:
 
         QTRY_COMPARE(f.stored(1, 2, 9002, QStringLiteral("GR8")).toInt(), 6);
         QCOMPARE(cell.data().toString(), QStringLiteral("код 6 -  есть Wi-Fi"));
+    }
+
+    // Every grid opens a code list the same way: a click on the cell's
+    // button or a key; a key typed right after a click on the current cell
+    // is not lost.
+    void codeListOpensFromTheButtonAndAfterAClick_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click on the button") << "button";
+        QTest::newRow("key right after a click on the current cell") << "key";
+    }
+    void codeListOpensFromTheButtonAndAfterAClick()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        BuildingsTab tab(*f.db, kForm, f.ui);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        tab.bind(1);
+        tab.focusRow(2);
+        BuildingGrid *grid = tab.grid(2);
+        const QModelIndex cell = grid->model()->index(0, BuildingModel::Gr8);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        const QRect r = grid->visualRect(cell);
+        if (how == QLatin1String("button")) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 4, r.center().y()));
+        } else {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::keyClick(grid, Qt::Key_6);
+        }
+        auto *combo = qobject_cast<QComboBox *>(grid->indexWidget(cell));
+        QVERIFY(combo);
+        QTRY_VERIFY(combo->view()->isVisible());
+        if (how == QLatin1String("key"))
+            QCOMPARE(combo->currentData().toInt(), 6);
+        combo->hidePopup();
+    }
+
+    // No title word is cut ("видеонаблюдения", "первоначального") and a
+    // code cell shows "не выбрано" whole beside its button.
+    void titlesAndCodeTextsShowWhole()
+    {
+        Fixture f;
+        BuildingsTab tab(*f.db, kForm, f.ui);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        tab.bind(1);
+        for (int row : {1, 2}) {
+            BuildingGrid *grid = tab.grid(row);
+            auto *header = static_cast<GridHeader *>(grid->horizontalHeader());
+            for (const GridHeader::CellInfo &cell : header->cells())
+                QVERIFY2(header->wordWidth(cell.text) <= cell.rect.width(), qPrintable(cell.text));
+            for (int c : {int(BuildingModel::Gr3), int(BuildingModel::Gr8)})
+                QVERIFY(grid->columnWidth(c) >=
+                        grid->fontMetrics().horizontalAdvance(QStringLiteral("не выбрано - 0")) + 18);
+        }
     }
 
     void storedCodesShowTheirTexts()

@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -23,12 +25,26 @@ namespace {
 const QStringList kHeadOnlyLists{QStringLiteral("VID_OU"), QStringLiteral("OKOGU"), QStringLiteral("OKFS"),
                                  QStringLiteral("KAT_OU"), QStringLiteral("TYPE_OU")};
 
+// Records each message and shows it in a modal box as the program does
+// (the box takes the focus and runs its own event loop), closed at once.
+class ModalRecorder : public RecordingUserInterface
+{
+public:
+    void message(const QString &caption, const QString &text, MessageIcon icon) override
+    {
+        RecordingUserInterface::message(caption, text, icon);
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+        QTimer::singleShot(50, &box, &QDialog::accept);
+        box.exec();
+    }
+};
+
 // Head organisation 5 with its branch 7; Temp.txt as the test needs it.
 struct Fixture
 {
     TestFolder folder;
     std::unique_ptr<Database> db;
-    RecordingUserInterface ui;
+    ModalRecorder ui;
 
     explicit Fixture(const QByteArray &temp = "7")
     {
@@ -213,6 +229,19 @@ private slots:
         QCOMPARE(f.stored(7, QStringLiteral("POST")).toString(), QStringLiteral("г. Тула, ул. Мира, 5"));
     }
 
+    // The address box holds no more than its field, Text(255).
+    void addressKeepsWithinItsField()
+    {
+        Fixture f("7");
+        auto w = f.open();
+        auto *post = qobject_cast<QPlainTextEdit *>(w->editor(QStringLiteral("POST")));
+        post->insertPlainText(QString(300, QChar(0x0416)));
+        typeText(post, QStringLiteral("д"));
+        leave(post);
+        QCOMPARE(post->toPlainText().size(), 255);
+        QCOMPARE(f.stored(7, QStringLiteral("POST")).toString(), QString(255, QChar(0x0416)));
+    }
+
     void emptyNameIsRefusedAndRestored_data()
     {
         QTest::addColumn<QString>("typed");
@@ -224,11 +253,21 @@ private slots:
         QFETCH(QString, typed);
         Fixture f("7");
         auto w = f.open();
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QLineEdit *name = lineOf(*w, "NAME");
+        name->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(name->hasFocus());
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Backspace);
         typeText(name, typed);
-        leave(name);
+        // The focus moves on to the next field, as Tab or a click does; the
+        // box then takes it from there.
+        lineOf(*w, "INN")->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(f.ui.messages.size(), 1);
+        QTest::qWait(100);
 
         QCOMPARE(f.ui.messages.size(), 1);
         QCOMPARE(f.ui.messages[0].caption, QStringLiteral("Ошибка"));

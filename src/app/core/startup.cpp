@@ -92,6 +92,12 @@ QVariant convertField(const QString &type, const QString &text, const QString &f
             throw Error(QStringLiteral("Несоответствие типа данных в поле %1: '%2'").arg(field, text));
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
+    // The engine does not hold a text to its column's size; the list's
+    // texts are cut to it, as the program's editors are.
+    static const QRegularExpression size(QStringLiteral("\\((\\d+)\\)"));
+    const QRegularExpressionMatch m = size.match(t);
+    if (m.hasMatch())
+        return text.left(m.captured(1).toInt());
     return text;
 }
 

@@ -2,6 +2,7 @@
 #include "app/core/userprogramfolder.h"
 #include "app/guiuserinterface.h"
 #include "app/programwindows.h"
+#include "app/qttranslation.h"
 #include "app/tfrmdata.h"
 #include "db/version.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QLocale locale(QLocale::Russian, QLocale::Russia);
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(locale);
+    zorbis::installQtTranslation();
 
     zorbis::GuiUserInterface ui;
     const std::optional<zorbis::ProgramFolder> folder =
