@@ -161,7 +161,7 @@ QString ValueImport::Result::summary(int listed) const
     QString text = QStringLiteral("Загружено значений: %1.").arg(taken);
     if (refused.isEmpty())
         return text;
-    text += QStringLiteral("\nНе загружено значений: %1:").arg(refused.size());
+    text += QStringLiteral("\nНе загружено значений: %1.").arg(refused.size());
     for (int i = 0; i < refused.size() && i < listed; ++i)
         text += QStringLiteral("\nстрока файла %1 (%2): %3").arg(refused[i].line).arg(refused[i].text, refused[i].reason);
     if (refused.size() > listed)

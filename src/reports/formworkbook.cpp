@@ -103,8 +103,12 @@ int writeGrid(XlsxBook &book, int sheet, int top, const SectionLayout &section, 
     QVector<QStringList> levels;
     int depth = 1;
     for (const LayoutColumn &c : grid.columns) {
-        levels.append(c.title.split(QLatin1Char('|')));
-        depth = std::max(depth, int(levels.last().size()));
+        QStringList own = c.title.split(QLatin1Char('|'));
+        // Titles end with the column's number, which has a line of its own below.
+        if (own.size() > 1 && own.last().trimmed() == QString::number(c.number))
+            own.removeLast();
+        levels.append(own);
+        depth = std::max(depth, int(own.size()));
     }
     const CellStyle header = headerStyle();
     for (int level = 0; level < depth; ++level) {
