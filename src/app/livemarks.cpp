@@ -4,6 +4,8 @@
 #include "control/livecontrol.h"
 #include "db/constants.h"
 #include "db/error.h"
+#include "entry/buildingmodel.h"
+#include "entry/buildingstab.h"
 #include "entry/controlmarkoverlay.h"
 #include "entry/gridview.h"
 #include "entry/sectiontab.h"
@@ -103,6 +105,14 @@ void LiveMarks::attachTabs()
     for (int section = constants::kFirstSection; section <= constants::kLastSection; ++section)
         if (SectionTab *tab = m_window->sectionTab(section); tab && !m_attached.contains(tab))
             attach(tab);
+    // The buildings list has no cells to mark, but its values count.
+    if (BuildingsTab *buildings = m_window->buildingsTab(); buildings && !m_buildingsAttached) {
+        m_buildingsAttached = true;
+        QAbstractItemModel *model = buildings->model();
+        connect(model, &QAbstractItemModel::dataChanged, this, &LiveMarks::schedule);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &LiveMarks::schedule);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &LiveMarks::schedule);
+    }
 }
 
 void LiveMarks::attach(SectionTab *tab)

@@ -67,6 +67,7 @@ private:
     ControlMarks m_marks;
     QSet<SectionTab *> m_attached;
     QVector<QPointer<ControlMarkOverlay>> m_overlays;
+    bool m_buildingsAttached = false;
     int m_checkedOrg = 0;
 };
 
