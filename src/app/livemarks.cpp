@@ -4,6 +4,7 @@
 #include "control/livecontrol.h"
 #include "db/constants.h"
 #include "db/error.h"
+#include "entry/buildinggrid.h"
 #include "entry/buildingmodel.h"
 #include "entry/buildingstab.h"
 #include "entry/controlmarkoverlay.h"
@@ -105,9 +106,15 @@ void LiveMarks::attachTabs()
     for (int section = constants::kFirstSection; section <= constants::kLastSection; ++section)
         if (SectionTab *tab = m_window->sectionTab(section); tab && !m_attached.contains(tab))
             attach(tab);
-    // The buildings list has no cells to mark, but its values count.
     if (BuildingsTab *buildings = m_window->buildingsTab(); buildings && !m_buildingsAttached) {
         m_buildingsAttached = true;
+        for (const int row : {1, 2}) {
+            if (BuildingGrid *grid = buildings->grid(row)) {
+                auto *overlay = new ControlMarkOverlay(grid, nullptr, 0, &m_marks, ControlMarkOverlay::buildingCells());
+                overlay->setMarksShown(isOn());
+                m_overlays.append(overlay);
+            }
+        }
         QAbstractItemModel *model = buildings->model();
         connect(model, &QAbstractItemModel::dataChanged, this, &LiveMarks::schedule);
         connect(model, &QAbstractItemModel::rowsInserted, this, &LiveMarks::schedule);
@@ -122,7 +129,8 @@ void LiveMarks::attach(SectionTab *tab)
         auto *grid = qobject_cast<GridView *>(view);
         if (!grid)
             continue;
-        auto *overlay = new ControlMarkOverlay(grid, grid->frozenView(), grid->frozenColumnCount(), &m_marks);
+        auto *overlay = new ControlMarkOverlay(grid, grid->frozenView(), grid->frozenColumnCount(), &m_marks,
+                                               ControlMarkOverlay::sectionCells());
         overlay->setMarksShown(isOn());
         m_overlays.append(overlay);
         // Every posted value (typing, paste, undo, Delete) changes the model's data.

@@ -1,5 +1,6 @@
 #include "entry/controlmarkoverlay.h"
 
+#include "entry/buildingmodel.h"
 #include "entry/sectionmodel.h"
 #include "reports/controlmarks.h"
 
@@ -21,8 +22,49 @@ constexpr int kCorner = 7;
 
 } // namespace
 
-ControlMarkOverlay::ControlMarkOverlay(QTableView *grid, QTableView *frozen, int frozenCount, const ControlMarks *marks)
-    : QWidget(grid), m_grid(grid), m_frozen(frozen), m_frozenCount(frozen ? frozenCount : 0), m_marks(marks)
+ControlMarkOverlay::CellResolver ControlMarkOverlay::sectionCells()
+{
+    return [](const QModelIndex &index) {
+        FormCell cell;
+        const auto *m = qobject_cast<const SectionModel *>(index.model());
+        if (!m || !m->isLoaded() || !index.isValid())
+            return cell;
+        const GridColumn &c = m->column(index.column());
+        if (c.field.compare(QLatin1String("ID_ROW"), Qt::CaseInsensitive) == 0) {
+            cell.column = 0;
+        } else if (c.isValue()) {
+            bool ok = false;
+            const int k = c.field.mid(2).toInt(&ok);
+            cell.column = ok ? k : -1;
+        }
+        cell.section = m->section();
+        cell.row = m->rowNumber(index.row());
+        return cell;
+    };
+}
+
+ControlMarkOverlay::CellResolver ControlMarkOverlay::buildingCells()
+{
+    return [](const QModelIndex &index) {
+        FormCell cell;
+        const auto *m = qobject_cast<const BuildingModel *>(index.model());
+        if (!m || !m->isBound() || !index.isValid())
+            return cell;
+        cell.section = 2;
+        cell.row = m->rowGroup();
+        if (index.column() == BuildingModel::IdRow)
+            cell.column = 0;
+        else if (index.column() >= BuildingModel::Gr3 && index.column() <= BuildingModel::Gr8)
+            cell.column = 3 + index.column() - BuildingModel::Gr3;
+        cell.building = m->index(index.row(), BuildingModel::Bilding).data().toString();
+        return cell;
+    };
+}
+
+ControlMarkOverlay::ControlMarkOverlay(QTableView *grid, QTableView *frozen, int frozenCount, const ControlMarks *marks,
+                                       CellResolver cells)
+    : QWidget(grid), m_grid(grid), m_frozen(frozen), m_frozenCount(frozen ? frozenCount : 0), m_marks(marks),
+      m_cells(std::move(cells))
 {
     setObjectName(grid->objectName() + QStringLiteral("_Marks"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -52,40 +94,32 @@ void ControlMarkOverlay::setMarksShown(bool on)
     update();
 }
 
-SectionModel *ControlMarkOverlay::model() const
+QVector<ControlMark> ControlMarkOverlay::marksAt(int row, int column) const
 {
-    return qobject_cast<SectionModel *>(m_grid->model());
-}
-
-int ControlMarkOverlay::markColumn(int column) const
-{
-    const GridColumn &c = model()->column(column);
-    if (c.field.compare(QLatin1String("ID_ROW"), Qt::CaseInsensitive) == 0)
-        return 0;
-    if (!c.isValue())
-        return -1;
-    bool ok = false;
-    const int k = c.field.mid(2).toInt(&ok);
-    return ok ? k : -1;
+    const QAbstractItemModel *m = m_grid->model();
+    if (!m_shown || !m || row < 0 || row >= m->rowCount() || column < 0 || column >= m->columnCount())
+        return {};
+    const FormCell cell = m_cells(m->index(row, column));
+    if (cell.column < 0 || !m_marks->isMarked(cell.section, cell.row, cell.column))
+        return {};
+    QVector<ControlMark> marks = m_marks->at(cell.section, cell.row, cell.column);
+    // The building rules name their building: "Графа 3 строка 01 (Корпус 1) ...".
+    if (!cell.building.isEmpty()) {
+        const QString named = QStringLiteral("(") + cell.building + QStringLiteral(")");
+        marks.removeIf([&named](const ControlMark &mark) { return !mark.name.contains(named); });
+    }
+    return marks;
 }
 
 bool ControlMarkOverlay::isMarked(int row, int column) const
 {
-    const SectionModel *m = model();
-    if (!m_shown || !m || !m->isLoaded() || row < 0 || row >= m->rowCount() || column < 0 ||
-        column >= m->columnCount())
-        return false;
-    const int k = markColumn(column);
-    return k >= 0 && m_marks->isMarked(m->section(), m->rowNumber(row), k);
+    return !marksAt(row, column).isEmpty();
 }
 
 QString ControlMarkOverlay::toolTipAt(int row, int column) const
 {
-    if (!isMarked(row, column))
-        return {};
-    const SectionModel *m = model();
     QStringList parts;
-    for (const ControlMark &mark : m_marks->at(m->section(), m->rowNumber(row), markColumn(column)))
+    for (const ControlMark &mark : marksAt(row, column))
         parts << mark.name + QLatin1Char('\n') + mark.err;
     return parts.join(QStringLiteral("\n\n"));
 }
@@ -116,8 +150,8 @@ QRect ControlMarkOverlay::cellRect(int row, int column) const
 
 void ControlMarkOverlay::paintEvent(QPaintEvent *)
 {
-    const SectionModel *m = model();
-    if (!m_shown || !m || !m->isLoaded() || !m_marks->hasSection(m->section()))
+    const QAbstractItemModel *m = m_grid->model();
+    if (!m_shown || !m || m->rowCount() == 0 || m_marks->count() == 0)
         return;
     const int first = std::max(0, m_grid->rowAt(0));
     int last = m_grid->rowAt(height() - 1);

@@ -96,7 +96,6 @@ ControlMarks::ControlMarks(const QVector<ProtocolEntry> &entries)
         if (row == 0)
             continue;
         m_cells[key(e.sectionId, row, column)].append(int(m_marks.size()) - 1);
-        m_sections.insert(e.sectionId);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "control/protocol.h"
 
 #include <QHash>
-#include <QSet>
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -53,8 +52,6 @@ public:
     // The marks a cell shows; column 0 is the row's number cell.
     QVector<ControlMark> at(int section, int row, int column) const;
     bool isMarked(int section, int row, int column) const { return m_cells.contains(key(section, row, column)); }
-    // Whether any cell of the section shows a mark.
-    bool hasSection(int section) const { return m_sections.contains(section); }
 
 private:
     static quint64 key(int section, int row, int column)
@@ -63,7 +60,6 @@ private:
     }
     QVector<ControlMark> m_marks;
     QHash<quint64, QVector<int>> m_cells;
-    QSet<int> m_sections;
 };
 
 } // namespace zorbis

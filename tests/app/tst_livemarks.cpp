@@ -4,6 +4,9 @@
 #include "app/livemarks.h"
 #include "app/tfrmdata.h"
 #include "db/database.h"
+#include "entry/buildinggrid.h"
+#include "entry/buildingmodel.h"
+#include "entry/buildingstab.h"
 #include "entry/controlmarkoverlay.h"
 #include "entry/protocolpanel.h"
 #include "entry/sectionmodel.h"
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <sqlite3.h>
@@ -116,6 +120,41 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
         QTRY_VERIFY(!overlay->isMarked(c3.row(), c3.column()));
         QTRY_COMPARE(live->counter()->text(), QStringLiteral("Ошибок контроля: 0"));
+    }
+
+    // A building rule names its building: only that building's cell is marked.
+    void buildingCellsAreMarked()
+    {
+        TestFolder tf;
+        makeDemo(tf);
+        {
+            Database db(tf.folder().database());
+            db.exec(QStringLiteral("UPDATE T_DATA SET GR6=1500 WHERE ID=1 AND ID_SECTION=2 AND Dic_Val=2"));
+        }
+        Window win(tf);
+        QVERIFY(QTest::qWaitForWindowActive(&win.w));
+        win.w.tabs()->setCurrentWidget(win.w.sectionPage(2));
+        LiveMarks *live = liveMarks(win.w);
+        QTRY_VERIFY(live->marks().count() > 0);
+        BuildingsTab *buildings = win.w.buildingsTab();
+        QVERIFY(buildings);
+        QTableView *grid = buildings->grid(1);
+        ControlMarkOverlay *overlay = live->overlay(grid);
+        QVERIFY(overlay);
+        QAbstractItemModel *m = grid->model();
+        int broken = -1, other = -1;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString name = m->index(r, BuildingModel::Bilding).data().toString();
+            if (name == QStringLiteral("Учебный корпус № 1"))
+                broken = r;
+            else if (name == QStringLiteral("Главный учебный корпус"))
+                other = r;
+        }
+        QVERIFY(broken >= 0 && other >= 0);
+        QTRY_VERIFY(overlay->isMarked(broken, BuildingModel::Gr6));
+        QVERIFY(overlay->toolTipAt(broken, BuildingModel::Gr6).contains(QStringLiteral("(Учебный корпус № 1)")));
+        QVERIFY(!overlay->isMarked(other, BuildingModel::Gr6));
+        QVERIFY(!overlay->isMarked(broken, BuildingModel::Gr7));
     }
 
     void counterOpensTheProtocol()
