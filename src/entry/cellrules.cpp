@@ -165,10 +165,6 @@ QString speedCodeText(int code)
     return code >= 0 && code < texts.size() ? texts[code] : QString::number(code);
 }
 
-} // namespace zorbis::cellrules
-
-namespace zorbis::cellrules {
-
 Acceptance acceptText(int section, int row, bool speedCode, const QString &editFormat, const QString &raw)
 {
     Acceptance a;

@@ -56,10 +56,6 @@ QString formatValue(double value, const QString &format);
 inline constexpr int kSpeedCodeCount = 9;
 QString speedCodeText(int code);
 
-} // namespace zorbis::cellrules
-
-namespace zorbis::cellrules {
-
 // What a value cell makes of a whole text brought in at once (a pasted
 // block, an imported file): the keys typing would refuse are refused, a
 // coded row takes 0, 1 or 2, the speed-code column a code or its text, a
