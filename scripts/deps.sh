@@ -10,6 +10,8 @@ packages=(
     desktop-file-utils
     dpkg-dev
     qt6-translations-l10n
+    libxlsxwriter-dev
+    python3-openpyxl
 )
 missing=()
 for p in "${packages[@]}"; do

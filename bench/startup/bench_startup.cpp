@@ -3,12 +3,17 @@
 //     with all tabs built and the first tab loaded (it prints that moment);
 //  2. the first opening of the largest section's tab (its grids are built
 //     then) and its tab reload afterwards;
-//  3. a switch of the organisation on that tab.
+//  3. a switch of the organisation on that tab;
+//  4. the control re-run in memory that marks the failing cells, after one
+//     value of that tab is posted, for an organisation whose every row is
+//     filled with random values (many failing ratios: the worst case).
 // Each figure is the median of several runs, in milliseconds.
 #include "app/core/startup.h"
+#include "app/livemarks.h"
 #include "app/tfrmdata.h"
 #include "db/constants.h"
 #include "db/database.h"
+#include "entry/sectionmodel.h"
 #include "entry/sectiontab.h"
 
 #include <QApplication>
@@ -16,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -129,6 +136,44 @@ int main(int argc, char *argv[])
     out << "first opening of section " << section << " (grids built): " << firstOpen << " ms" << Qt::endl;
     out << "tab reload of section " << section << ":                     " << median(reload) << " ms" << Qt::endl;
     out << "organisation switch on that tab:                      " << median(change) << " ms" << Qt::endl;
+
+    // Every row of every section but 1.2 filled for the first organisation.
+    Database &db = *w.database();
+    {
+        Transaction tx(db);
+        const RecordSet rows = db.select(QStringLiteral("SELECT ID_SECTION, ID_ROW_NUM FROM T_FORM_ROW "
+                                                        "WHERE ID_FORM=227 AND ID_SECTION<>2"));
+        QRandomGenerator random(15);
+        for (int i = 0; i < rows.count(); ++i) {
+            QVariantMap values{{QStringLiteral("ID"), list[0].id},
+                               {QStringLiteral("S"), rows.valueAt(i, 0)},
+                               {QStringLiteral("R"), rows.valueAt(i, 1)}};
+            for (int k = 3; k <= 13; ++k)
+                values.insert(QStringLiteral("V%1").arg(k), double(random.bounded(1000)));
+            db.exec(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, "
+                                   "GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (:ID, 227, :S, :R, 0, :V3, "
+                                   ":V4, :V5, :V6, :V7, :V8, :V9, :V10, :V11, :V12, :V13)"),
+                    values);
+        }
+        tx.commit();
+    }
+    w.setCurrentOrganisation(list[0].id);
+    auto *live = w.findChild<LiveMarks *>();
+    auto *model = qobject_cast<SectionModel *>(w.sectionTab(section)->grid()->model());
+    QModelIndex cell;
+    for (int c = 0; c < model->columnCount() && !cell.isValid(); ++c)
+        if (model->isEditable(model->index(0, c)))
+            cell = model->index(0, c);
+    QVector<double> recheck;
+    for (int i = 0; i < 20 && live && cell.isValid(); ++i) {
+        model->storeValue(cell, 100 + i);
+        QElapsedTimer t;
+        t.start();
+        live->recheck();
+        recheck.append(double(t.nsecsElapsed()) / 1e6);
+    }
+    out << "control re-check after one value of section " << section << ":     " << median(recheck) << " ms ("
+        << (live ? live->marks().count() : 0) << " failing ratios)" << Qt::endl;
     if (!ui.messages.isEmpty())
         out << "messages: " << ui.messages.first().text << Qt::endl;
     return 0;

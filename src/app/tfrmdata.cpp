@@ -1,6 +1,8 @@
 #include "app/tfrmdata.h"
 
 #include "app/core/startup.h"
+#include "app/livemarks.h"
+#include "app/spreadsheetcommands.h"
 #include "control/controlrun.h"
 #include "db/constants.h"
 #include "db/error.h"
@@ -103,6 +105,8 @@ TfrmData::TfrmData(const ProgramFolder &folder, UserInterface &ui, QWidget *pare
     setWindowTitle(constants::kMainCaption);
     createCommands();
     createLayout();
+    new LiveMarks(this);
+    new SpreadsheetCommands(this);
     qApp->installEventFilter(this); // wheel turns anywhere in the window, see scrollProtocol()
 
     // The restored size; the window itself opens maximised.
@@ -496,6 +500,7 @@ void TfrmData::reloadTab()
         }
     }
     page->setUpdatesEnabled(true);
+    emit tabReloaded();
 }
 
 bool TfrmData::CheckBrowse()

@@ -64,6 +64,7 @@ public:
     Database *database() const { return m_db.get(); }
     int databaseKind() const { return m_databaseKind; }
     const ProgramFolder &folder() const { return m_folder; }
+    UserInterface &userInterface() const { return m_ui; }
     OrganisationChooser *chooser() const { return m_chooser; }
     QTabWidget *tabs() const { return m_tabs; }
     // The grids of a generated section once its tab has been opened; nullptr
@@ -80,6 +81,8 @@ public:
 signals:
     // The requisites window is about to run modally; tests drive it through this.
     void requisitesOpened(TfrmInfo *window);
+    // The active tab has been loaded for the current organisation.
+    void tabReloaded();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zorbis::cellrules {
 
@@ -162,6 +163,51 @@ QString speedCodeText(int code)
         QStringLiteral("код 8 - этот вид доступа не используется (этот код может быть использован для строк 02, 03, 04)"),
     };
     return code >= 0 && code < texts.size() ? texts[code] : QString::number(code);
+}
+
+Acceptance acceptText(int section, int row, bool speedCode, const QString &editFormat, const QString &raw)
+{
+    Acceptance a;
+    QString text = raw.trimmed();
+    if (speedCode) {
+        for (int code = 0; code < kSpeedCodeCount; ++code) {
+            if (text == QString::number(code) || text == speedCodeText(code)) {
+                a.ok = true;
+                a.value = code;
+                return a;
+            }
+        }
+        a.reason = QStringLiteral("проставляется код скорости доступа от 0 до 8");
+        return a;
+    }
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (isCodedRow(section, row) && text != QLatin1String("0") && text != QLatin1String("1") &&
+        text != QLatin1String("2")) {
+        a.reason = QStringLiteral("проставляется код 0, 1 или 2");
+        return a;
+    }
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char(','))
+            continue;
+        if (checkKey(section, row, ch, QString()) != KeyVerdict::Accept) {
+            a.reason = kBadNumberMessage;
+            return a;
+        }
+    }
+    const Conversion conv = convertText(text, editFormat);
+    if (conv.result != Conversion::Stored) {
+        a.reason = conv.message();
+        return a;
+    }
+    // A row that takes whole numbers only still takes "5,00" from a
+    // spreadsheet; a real fraction there is refused, never silently altered.
+    if (text.contains(QLatin1Char(',')) && !allowsComma(section, row) && conv.value != std::floor(conv.value)) {
+        a.reason = QStringLiteral("в строке допускаются только целые числа");
+        return a;
+    }
+    a.ok = true;
+    a.value = conv.value;
+    return a;
 }
 
 } // namespace zorbis::cellrules

@@ -56,4 +56,17 @@ QString formatValue(double value, const QString &format);
 inline constexpr int kSpeedCodeCount = 9;
 QString speedCodeText(int code);
 
+// What a value cell makes of a whole text brought in at once (a pasted
+// block, an imported file): the keys typing would refuse are refused, a
+// coded row takes 0, 1 or 2, the speed-code column a code or its text, a
+// row of whole numbers takes "5,00" but no real fraction, and the text is
+// converted as typing converts it. reason says why, in the user's words.
+struct Acceptance
+{
+    bool ok = false;
+    double value = 0;
+    QString reason;
+};
+Acceptance acceptText(int section, int row, bool speedCode, const QString &editFormat, const QString &text);
+
 } // namespace zorbis::cellrules

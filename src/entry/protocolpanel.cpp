@@ -3,6 +3,7 @@
 #include "db/error.h"
 #include "entry/reportpreview.h"
 #include "reports/protocolreport.h"
+#include "reports/protocolspreadsheet.h"
 #include "reports/reportexport.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@ struct ProtocolPanel::Private
     QAction *close = nullptr;
     ReportPreview *preview = nullptr;
     QVector<ProtocolLocation> locations;
+    QVector<ReportValues::Row> rows; // the entries shown, for the spreadsheet exports
     QString folder;
     bool openExported = true;
 };
@@ -83,6 +85,7 @@ bool ProtocolPanel::showProtocol(const Database &db, const ProgramFolder &folder
     std::unique_ptr<QTextDocument> doc = protocol.report().render();
     d->preview->setReport(std::move(doc));
     d->locations = protocol.locations();
+    d->rows = protocol.report().values().dataSet(QStringLiteral("T_Control"));
     d->folder = folder.dir();
     d->print->setEnabled(true);
     d->exportFile->setEnabled(true);
@@ -93,6 +96,7 @@ void ProtocolPanel::clear()
 {
     d->preview->clearReport();
     d->locations.clear();
+    d->rows.clear();
     d->print->setEnabled(false);
     d->exportFile->setEnabled(false);
 }
@@ -144,14 +148,21 @@ void ProtocolPanel::exportReport()
         return;
     QString path = d->ui.chooseSaveFile(QStringLiteral("Экспорт"), d->folder,
                                         QStringLiteral("Текстовый файл (*.txt);;Документ PDF (*.pdf);;"
-                                                       "Документ ODF (*.odt)"));
+                                                       "Документ ODF (*.odt);;Книга Excel (*.xlsx);;"
+                                                       "Таблица CSV (*.csv)"));
     if (path.isEmpty())
         return;
     // A name without an extension gets the plain text the protocol was always exported as.
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
     try {
-        exportByExtension(*d->preview->document(), path);
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("xlsx"))
+            writeProtocolWorkbook(d->rows, path);
+        else if (suffix == QLatin1String("csv"))
+            writeProtocolCsv(d->rows, path);
+        else
+            exportByExtension(*d->preview->document(), path);
     } catch (const Error &e) {
         d->ui.message(QStringLiteral("Ошибка"), e.message(), MessageIcon::Error);
         return;

@@ -272,38 +272,10 @@ bool SectionModel::undo()
 bool SectionModel::acceptsPastedText(int row, int column, const QString &raw, double *value) const
 {
     const GridColumn &c = m_columns[column];
-    QString text = raw.trimmed();
-    if (c.speedCode) {
-        for (int code = 0; code < cellrules::kSpeedCodeCount; ++code) {
-            if (text == QString::number(code) || text == cellrules::speedCodeText(code)) {
-                *value = code;
-                return true;
-            }
-        }
-        return false;
-    }
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    const int rowNum = rowNumber(row);
-    if (cellrules::isCodedRow(m_section, rowNum)) {
-        if (text != QLatin1String("0") && text != QLatin1String("1") && text != QLatin1String("2"))
-            return false;
-    }
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char(','))
-            continue;
-        if (cellrules::checkKey(m_section, rowNum, ch, QString()) != cellrules::KeyVerdict::Accept)
-            return false;
-    }
-    const cellrules::Conversion conv = cellrules::convertText(text, c.editFormat);
-    if (conv.result != cellrules::Conversion::Stored)
-        return false;
-    // A row that takes whole numbers only still takes "5,00" from a
-    // spreadsheet; a real fraction there is refused, never silently altered.
-    if (text.contains(QLatin1Char(',')) && !cellrules::allowsComma(m_section, rowNum) &&
-        conv.value != std::floor(conv.value))
-        return false;
-    *value = conv.value;
-    return true;
+    const cellrules::Acceptance a = cellrules::acceptText(m_section, rowNumber(row), c.speedCode, c.editFormat, raw);
+    if (a.ok)
+        *value = a.value;
+    return a.ok;
 }
 
 SectionModel::PasteResult SectionModel::paste(const QModelIndex &topLeft, const QVector<QStringList> &block)

@@ -272,6 +272,8 @@ private slots:
         QTest::newRow("text") << "protocol.txt" << "protocol.txt";
         QTest::newRow("no extension is text") << "protocol" << "protocol.txt";
         QTest::newRow("pdf") << "protocol.pdf" << "protocol.pdf";
+        QTest::newRow("workbook") << "protocol.xlsx" << "protocol.xlsx";
+        QTest::newRow("csv") << "protocol.csv" << "protocol.csv";
     }
     void exportWritesTheChosenFile()
     {
@@ -288,10 +290,21 @@ private slots:
         QFile file(f.tf.file(written));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();
-        if (written.endsWith(QLatin1String(".txt")))
+        if (written.endsWith(QLatin1String(".txt"))) {
             QVERIFY(content.contains("\t3\t"));
-        else
+        } else if (written.endsWith(QLatin1String(".xlsx"))) {
+            QVERIFY(content.startsWith("PK")); // read back cell by cell in the spreadsheet tests
+        } else if (written.endsWith(QLatin1String(".csv"))) {
+            // A header, then the shown organisation's entries only.
+            const QStringList lines = QString::fromUtf8(content).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"),
+                                                                                            Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), 4);
+            QVERIFY(lines[0].startsWith(QStringLiteral("Код ОО;Образовательная организация;Раздел")));
+            QVERIFY2(lines[2].contains(QStringLiteral(";3;Графа 3 строка 03 >=  Графа 4 строка 03;1,0 >= 5,0")),
+                     qPrintable(lines[2]));
+        } else {
             QVERIFY(content.startsWith("%PDF-"));
+        }
     }
 
     void exportFailureIsTold()
