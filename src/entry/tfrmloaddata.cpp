@@ -82,7 +82,7 @@ void TfrmLoadData::createLayout()
     m_load->setEnabled(false);
     m_add = command(QStringLiteral("Добавить филиал"), "dxBarButtonAddDataOU", QStyle::SP_FileDialogNewFolder);
     m_add->setVisible(false);
-    m_add->setEnabled(false);
+    enableAdd(false);
     m_close = command(QStringLiteral("Выйти"), "dxBaButtonClose", QStyle::SP_DialogCloseButton);
     connect(m_choose, &QAction::triggered, this, &TfrmLoadData::chooseFile);
     connect(m_load, &QAction::triggered, this, &TfrmLoadData::reloadDataOU);
@@ -149,6 +149,12 @@ void TfrmLoadData::setPanels(bool upper, bool hint, bool lower, bool splitter)
     // the handle's own state comes last.
     m_splitterShown = splitter;
     m_splitter->handle(1)->setVisible(splitter && upper && lower);
+}
+
+void TfrmLoadData::enableAdd(bool enabled)
+{
+    m_addEnabled = enabled;
+    m_add->setEnabled(enabled);
 }
 
 void TfrmLoadData::openBranchList()
@@ -235,7 +241,7 @@ void TfrmLoadData::forgetFile()
     m_file.reset();
     m_fileModel->removeRows(0, m_fileModel->rowCount());
     m_load->setEnabled(false);
-    m_add->setEnabled(false);
+    enableAdd(false);
     setPanels(false, false, false, false);
 }
 
@@ -261,7 +267,7 @@ void TfrmLoadData::afterOpen()
 
 void TfrmLoadData::FindListFil()
 {
-    m_add->setEnabled(false);
+    enableAdd(false);
     if (m_branches.isEmpty()) {
         m_load->setEnabled(false);
         setPanels(false, false, false, false);
@@ -274,7 +280,7 @@ void TfrmLoadData::FindListFil()
         return;
     }
     // The user picks the branch in the lower grid.
-    m_add->setEnabled(true);
+    enableAdd(true);
     m_ui.message(kCaptionMessage, merge::kNotAmongBranches, MessageIcon::Error);
 }
 
@@ -301,7 +307,7 @@ void TfrmLoadData::reloadDataOU()
 
 void TfrmLoadData::addDataOU()
 {
-    if (!m_file)
+    if (!m_file || !m_addEnabled)
         return;
     try {
         addBranch(m_db, *m_file, m_headId);

@@ -50,6 +50,9 @@ public:
     QAction *chooseFileCommand() const { return m_choose; }
     QAction *loadCommand() const { return m_load; }
     QAction *addCommand() const { return m_add; }
+    // Whether "Добавить филиал" would work: a hidden action reads as
+    // disabled whatever it was set to.
+    bool addEnabled() const { return m_addEnabled; }
     QAction *closeCommand() const { return m_close; }
     QToolBar *toolBar() const { return m_bar; }
     QTableView *fileGrid() const { return m_fileGrid; }
@@ -75,6 +78,7 @@ private:
     void afterOpen();
     void FindListFil();
     void setPanels(bool upper, bool hint, bool lower, bool splitter);
+    void enableAdd(bool enabled);
     QString fileOrganisationName() const;
 
     Database &m_db;
@@ -84,6 +88,7 @@ private:
     QVector<BranchListEntry> m_branches;
     std::optional<OutputFileContent> m_file;
     bool m_splitterShown = false;
+    bool m_addEnabled = false;
 
     QToolBar *m_bar = nullptr;
     QAction *m_choose = nullptr;
