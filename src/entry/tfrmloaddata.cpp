@@ -92,10 +92,11 @@ void TfrmLoadData::createLayout()
 
     // The file's organisation, with the hint beneath it.
     m_fileModel = new QStandardItemModel(0, 8, this);
-    m_fileModel->setHorizontalHeaderLabels({QStringLiteral("Наименование филиала"), QStringLiteral("ОКПО"),
-                                            QStringLiteral("Адрес"), QStringLiteral("Должность"),
+    // The file's row count stands next to the organisation it belongs to.
+    m_fileModel->setHorizontalHeaderLabels({QStringLiteral("Наименование филиала"), QStringLiteral("Строк в файле"),
+                                            QStringLiteral("ОКПО"), QStringLiteral("Адрес"), QStringLiteral("Должность"),
                                             QStringLiteral("ФИО ответственного"), QStringLiteral("Телефон"),
-                                            QStringLiteral("Дата"), QStringLiteral("Строк данных в файле")});
+                                            QStringLiteral("Дата")});
     m_fileGrid = makeGrid(m_fileModel);
     m_fileGrid->setObjectName(QStringLiteral("DBGridEh_OU_FROM_XML"));
     m_fileGrid->setColumnWidth(0, 300);
@@ -149,6 +150,11 @@ void TfrmLoadData::setPanels(bool upper, bool hint, bool lower, bool splitter)
     // the handle's own state comes last.
     m_splitterShown = splitter;
     m_splitter->handle(1)->setVisible(splitter && upper && lower);
+    // The file holds one organisation: its grid needs little room beside the list.
+    if (upper && lower && !m_splitterSized) {
+        m_splitterSized = true;
+        m_splitter->setSizes({150, qMax(150, m_splitter->height() - 150)});
+    }
 }
 
 void TfrmLoadData::enableAdd(bool enabled)
@@ -251,11 +257,16 @@ void TfrmLoadData::showFile()
     for (const FileOrganisation &o : std::as_const(m_file->organisations)) {
         QStandardItem *rows = cell(QString::number(m_file->rowCount(o.id())));
         rows->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_fileModel->appendRow({cell(o.value("NAME")), cell(o.value("OKPO")), cell(o.value("POST")),
+        m_fileModel->appendRow({cell(o.value("NAME")), rows, cell(o.value("OKPO")), cell(o.value("POST")),
                                 cell(o.value("Responsible_Position")), cell(o.value("Responsible_Fio")),
-                                cell(o.value("Responsible_Tel")), cell(o.value("Data")), rows});
+                                cell(o.value("Responsible_Tel")), cell(o.value("Data"))});
     }
     m_fileGrid->setCurrentIndex(m_fileModel->index(0, 0));
+    // Every column readable at once; a long name or address is cut rather
+    // than pushing the row count out of sight.
+    m_fileGrid->resizeColumnsToContents();
+    for (int c = 0; c < m_fileModel->columnCount(); ++c)
+        m_fileGrid->setColumnWidth(c, qMin(m_fileGrid->columnWidth(c), 280));
 }
 
 void TfrmLoadData::afterOpen()

@@ -89,6 +89,7 @@ private:
     std::optional<OutputFileContent> m_file;
     bool m_splitterShown = false;
     bool m_addEnabled = false;
+    bool m_splitterSized = false;
 
     QToolBar *m_bar = nullptr;
     QAction *m_choose = nullptr;

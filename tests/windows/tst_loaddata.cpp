@@ -167,8 +167,8 @@ private slots:
         if (!message.isEmpty())
             QCOMPARE(f.ui.messages[0].text, message);
         QCOMPARE(text(w->fileGrid(), 0, 0), QStringLiteral("Филиал в г. Туле"));
-        QCOMPARE(text(w->fileGrid(), 0, 6), QStringLiteral("01.02.2019 10:11:12"));
-        QCOMPARE(text(w->fileGrid(), 0, 7), QStringLiteral("2")); // rows in the file
+        QCOMPARE(text(w->fileGrid(), 0, 1), QStringLiteral("2")); // rows in the file
+        QCOMPARE(text(w->fileGrid(), 0, 7), QStringLiteral("01.02.2019 10:11:12"));
     }
 
     void fileDialogOffersOnlyTheBranchFile()
