@@ -614,7 +614,7 @@ QByteArray OutputFileReader::readEntry(const QString &zipPath, QString *entryNam
     if (entries.isEmpty())
         throw FileFormatError(QStringLiteral("Архив %1 пуст.").arg(shown));
     if (entries.size() > 1)
-        throw FileFormatError(QStringLiteral("В архиве %1 %2 файлов, а должен быть один файл %3.")
+        throw FileFormatError(QStringLiteral("В архиве %1 несколько файлов (%2), а должен быть один файл %3.")
                                   .arg(shown)
                                   .arg(entries.size())
                                   .arg(m_kind == Kind::Branch ? kBranchEntry : QStringLiteral("XML")));

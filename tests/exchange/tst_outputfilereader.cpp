@@ -255,7 +255,7 @@ private slots:
         QTest::newRow("absolute entry") << QStringList{"/tmp/x"} << pwd << QStringLiteral("файл \"/tmp/x\"");
         QTest::newRow("other name") << QStringList{"data.xml"} << pwd << QStringLiteral("файл \"data.xml\"");
         QTest::newRow("second entry") << QStringList{"vazovidav.xml", "x"} << pwd
-                                      << QStringLiteral("2 файлов, а должен быть один файл vazovidav.xml");
+                                      << QStringLiteral("несколько файлов (2), а должен быть один файл vazovidav.xml");
         QTest::newRow("wrong password") << QStringList{"vazovidav.xml"} << QStringLiteral("secret")
                                         << QStringLiteral("неверный пароль архива");
     }
