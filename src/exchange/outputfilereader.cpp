@@ -20,7 +20,7 @@ namespace {
 
 enum class ColumnKind { Integer, Text, Date };
 
-struct ColumnSpec
+struct ColumnShape
 {
     const char *name;
     ColumnKind kind;
@@ -29,7 +29,7 @@ struct ColumnSpec
 
 // The organisation record's columns as the file writes them, with the types
 // and text sizes of T_INSTITUTION: what does not fit is refused, not cut.
-constexpr std::array<ColumnSpec, FileOrganisation::kColumnCount> kColumns{{
+constexpr std::array<ColumnShape, FileOrganisation::kColumnCount> kColumns{{
     {"ID", ColumnKind::Integer, 0},
     {"PARENT_ID", ColumnKind::Integer, 0},
     {"NAME", ColumnKind::Text, 255},
@@ -425,9 +425,9 @@ void Parser::readInstitution()
         const QString text = leafText();
         if (text.isEmpty())
             continue; // an empty element leaves its column empty
-        const ColumnSpec &spec = kColumns[std::size_t(c)];
+        const ColumnShape &shape = kColumns[std::size_t(c)];
         QVariant &value = org.values[std::size_t(c)];
-        switch (spec.kind) {
+        switch (shape.kind) {
         case ColumnKind::Integer: {
             const std::optional<qint64> n = parseWhole(text, kIntMin, kIntMax);
             if (!n)
@@ -443,8 +443,8 @@ void Parser::readInstitution()
             break;
         }
         case ColumnKind::Text:
-            if (spec.size > 0 && text.size() > spec.size)
-                fail(QStringLiteral("значение элемента %1 длиннее %2 знаков").arg(name).arg(spec.size));
+            if (shape.size > 0 && text.size() > shape.size)
+                fail(QStringLiteral("значение элемента %1 длиннее %2 знаков").arg(name).arg(shape.size));
             value = text;
             break;
         }
