@@ -13,6 +13,7 @@
 #include "entry/tfrminfo.h"
 #include "entry/tfrmlistchange.h"
 #include "entry/tfrmlogo.h"
+#include "entry/tfrmloaddata.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -199,6 +200,19 @@ void TfrmData::createCommands()
             return;
         TfrmLogo window(this);
         window.exec();
+    });
+    // "Загрузить данные филиала": the merge window, then the main window's
+    // connection and tab anew.
+    command(kMerge)->setEnabled(true);
+    connect(command(kMerge), &QAction::triggered, this, [this] {
+        if (!m_db || !m_db->isOpen() || !CheckBrowse())
+            return;
+        {
+            TfrmLoadData window(*m_db, m_folder, currentParentId(), m_ui, this);
+            window.exec();
+        }
+        if (DbActivate())
+            reloadTab();
     });
     connect(command(QStringLiteral("Выйти")), &QAction::triggered, this, &QWidget::close);
 }

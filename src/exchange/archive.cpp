@@ -253,3 +253,77 @@ void ZipArchive::commit()
 }
 
 } // namespace zorbis
+
+namespace zorbis {
+
+namespace {
+
+// The library's error in words a user can act upon.
+QString boundedReadMessage(const QString &name, const zip_error_t *error)
+{
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("%1: неверный пароль архива").arg(name);
+    case ZIP_ER_CRC:
+        return QStringLiteral("%1: контрольная сумма не совпадает (архив поврежден или пароль неверен)").arg(name);
+    case ZIP_ER_NOENT:
+        return QStringLiteral("%1: файл в архиве не найден").arg(name);
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+        return QStringLiteral("%1: способ сжатия или шифрования архива не поддерживается").arg(name);
+    default:
+        return QStringLiteral("%1: архив поврежден (%2)")
+            .arg(name, QString::fromLocal8Bit(zip_error_strerror(const_cast<zip_error_t *>(error))));
+    }
+}
+
+} // namespace
+
+QByteArray ZipArchive::readBounded(const QString &name, qint64 maxSize, const QString &password) const
+{
+    int code = 0;
+    zip_t *opened = zip_open(QFile::encodeName(m_path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!opened) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString message = code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS
+                                    ? QStringLiteral("%1: файл не является архивом ZIP или поврежден")
+                                          .arg(QDir::toNativeSeparators(m_path))
+                                    : boundedReadMessage(QDir::toNativeSeparators(m_path), &error);
+        zip_error_fini(&error);
+        throw Error(message);
+    }
+    const ZipHandle za(opened);
+    const QByteArray utf8 = name.toUtf8();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(za.get(), utf8.constData(), 0, &st) != 0)
+        throw Error(boundedReadMessage(name, zip_get_error(za.get())));
+    const QString tooLarge = QStringLiteral("%1: файл в архиве больше %2 МБ").arg(name).arg(maxSize / (1024 * 1024));
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(maxSize))
+        throw Error(tooLarge);
+    const QByteArray pwd = password.toUtf8();
+    std::unique_ptr<zip_file_t, FileCloser> file(
+        zip_fopen_encrypted(za.get(), utf8.constData(), 0, password.isEmpty() ? nullptr : pwd.constData()));
+    if (!file)
+        throw Error(boundedReadMessage(name, zip_get_error(za.get())));
+    // The declared size is the archive's word only: the content is read in
+    // pieces and stops one byte past the bound, whatever it unpacks to.
+    QByteArray content;
+    content.reserve(qsizetype(std::min<zip_uint64_t>(st.size, zip_uint64_t(maxSize))));
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
+        if (got < 0)
+            throw Error(boundedReadMessage(name, zip_file_get_error(file.get())));
+        if (got == 0)
+            break;
+        if (content.size() + got > maxSize)
+            throw Error(tooLarge);
+        content.append(buffer, qsizetype(got));
+    }
+    return content;
+}
+
+} // namespace zorbis

@@ -44,6 +44,12 @@ public:
     // Writes the archive with the recorded entries.
     void commit();
 
+    // An entry's whole content for an archive from elsewhere: an entry that
+    // declares or unpacks to more than maxSize bytes is refused before more
+    // is read. Throws Error with a message in the user's words (wrong
+    // password, damaged archive, entry too large).
+    QByteArray readBounded(const QString &name, qint64 maxSize, const QString &password = QString()) const;
+
 private:
     struct Pending
     {
