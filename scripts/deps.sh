@@ -7,6 +7,8 @@ packages=(
     qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev
     libsqlite3-dev libzip-dev libzint-dev libkainjow-mustache-dev
     sqlite3 zip unzip python3 xdg-utils
+    poppler-utils
+    zbar-tools
 )
 missing=()
 for p in "${packages[@]}"; do
