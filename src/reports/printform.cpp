@@ -94,8 +94,10 @@ Report PrintForm::prepare(const Database &db, const ProgramFolder &folder, Kind 
         ReportData(db, report.values(), orgId);
     reportBuildings(db, report.values(), titleOrg, consolidated);
 
-    setBarCodes(report, report.templateText(), FormTemplate::barCodeCount(kind), MD5(GetHash(db, orgId, consolidated)),
-                barCodeIdText(titleOrg));
+    // The consolidated form's codes carry the head organisation's consolidated
+    // hash, the one its output file carries, whichever of its organisations is chosen.
+    setBarCodes(report, report.templateText(), FormTemplate::barCodeCount(kind),
+                MD5(GetHash(db, titleOrg, consolidated)), barCodeIdText(titleOrg));
     return report;
 }
 

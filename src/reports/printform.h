@@ -17,7 +17,7 @@ public:
 
     // The blank form, the form filled for orgId ("Отчет"), or the sums of
     // the head organisation parentId with its branches ("Свод"), whose bar
-    // codes carry the consolidated hash of orgId. Throws Error with a
+    // codes carry the head's consolidated hash. Throws Error with a
     // message naming the file when the template is missing or lacks one of
     // the bar codes the form requires.
     static Report prepare(const Database &db, const ProgramFolder &folder, Kind kind, int orgId, int parentId);

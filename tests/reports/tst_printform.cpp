@@ -263,7 +263,8 @@ private slots:
         const bool consolidated = k == FormTemplate::Kind::Consolidated;
 
         const Report report = PrintForm::prepare(db, dir.folder(), k, org, org == 2 ? 1 : org);
-        const QString hash = hashOf(dir, org, consolidated);
+        const int hashed = consolidated ? 1 : org; // the head's sums, as its output file carries them
+        const QString hash = hashOf(dir, hashed, consolidated);
         QCOMPARE(report.values().barCodes().size(), count + 1);
         for (int n = 1; n <= count; ++n)
             QCOMPARE(report.values().barCodeText(QStringLiteral("Barcode%1").arg(n)), hash);
@@ -273,7 +274,7 @@ private slots:
         store(db, QStringLiteral("1:1:1:3=6;2:1:1:3=3"));
         const Report again = PrintForm::prepare(db, dir.folder(), k, org, org == 2 ? 1 : org);
         QVERIFY(again.values().barCodeText(QStringLiteral("Barcode1")) != hash);
-        QCOMPARE(again.values().barCodeText(QStringLiteral("Barcode1")), hashOf(dir, org, consolidated));
+        QCOMPARE(again.values().barCodeText(QStringLiteral("Barcode1")), hashOf(dir, hashed, consolidated));
     }
 
     void barCodeNamesIgnoreCase()
@@ -348,9 +349,10 @@ private slots:
             store(db, QStringLiteral("1:1:1:3=5;2:1:1:3=2.5;2:13:4:5=1234.5;2:3:13:3=0.25"));
         }
         int exitCode = -1;
-        const QString hash = QString::fromUtf8(
-            run(cli(), {QStringLiteral("--dir"), dir.path(), QStringLiteral("hash"), QString::number(org)}
-                           + (option.isEmpty() ? QStringList() : QStringList{option}), &exitCode)).trimmed();
+        QStringList hashArgs{QStringLiteral("--dir"), dir.path(), QStringLiteral("hash"), QString::number(org)};
+        if (!option.isEmpty())
+            hashArgs << option;
+        const QString hash = QString::fromUtf8(run(cli(), hashArgs, &exitCode)).trimmed();
         QCOMPARE(exitCode, 0);
         QCOMPARE(hash.size(), 32);
 
