@@ -72,9 +72,13 @@ QVector<Column> readColumns(const Database &db, const QString &table, int sectio
                                        .arg(table),
                                    {{QStringLiteral("F"), constants::kFormId}, {QStringLiteral("S"), section}});
     QVector<Column> columns;
-    for (int i = 0; i < rs.count(); ++i)
-        columns.append({rs.valueAt(i, 0).toInt(), rs.valueAt(i, 1).toString().split(QLatin1Char('|')),
-                        std::max(1, rs.valueAt(i, 2).toInt()), rs.valueAt(i, 3).toInt()});
+    for (int i = 0; i < rs.count(); ++i) {
+        const int number = rs.valueAt(i, 0).toInt();
+        int width = std::max(1, rs.valueAt(i, 2).toInt());
+        if (number == 1)
+            width += width / 2; // row names get more room on paper than on screen, where they may be cut
+        columns.append({number, rs.valueAt(i, 1).toString().split(QLatin1Char('|')), width, rs.valueAt(i, 3).toInt()});
+    }
     return columns;
 }
 
@@ -162,7 +166,8 @@ QString header(const QVector<Column> &columns)
         return cell;
     };
 
-    QString html;
+    // In a head, so that a table running on to the next page repeats its titles there.
+    QString html = QStringLiteral("<thead>\n");
     for (int r = 0; r < depth - 1; ++r) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < columns.size();) {
@@ -187,7 +192,8 @@ QString header(const QVector<Column> &columns)
                 html += QStringLiteral(" rowspan=\"%1\"").arg(cell.rowSpan);
             if (r == 0 && total > 0)
                 html += QStringLiteral(" width=\"%1%\"").arg(100.0 * width / total, 0, 'f', 1);
-            html += QStringLiteral(">") + esc(cell.text) + QStringLiteral("</td>");
+            html += QStringLiteral("><span style=\"font-size: 6pt;\">") + esc(cell.text) +
+                    QStringLiteral("</span></td>");
             c += span;
         }
         html += QStringLiteral("</tr>\n");
@@ -199,7 +205,7 @@ QString header(const QVector<Column> &columns)
             html += QStringLiteral(" width=\"%1%\"").arg(100.0 * c.width / total, 0, 'f', 1);
         html += QStringLiteral(">") + esc(c.levels.last()) + QStringLiteral("</td>");
     }
-    html += QStringLiteral("</tr>\n");
+    html += QStringLiteral("</tr>\n</thead>\n");
     return html;
 }
 

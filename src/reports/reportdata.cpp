@@ -69,8 +69,16 @@ void walk(const RecordSet &rs, const QString &valuePrefix, const EmptyTexts &tex
 void titlePage(const Database &db, ReportValues &values, int orgId)
 {
     const RecordSet titul = db.openQuery(QStringLiteral("Q_Titul"), {orgId});
-    for (int c = 0; c < titul.fields().size(); ++c)
-        values.setVariable(titul.fields().at(c), titul.isEmpty() ? QVariant() : titul.valueAt(0, c));
+    for (int c = 0; c < titul.fields().size(); ++c) {
+        QVariant value = titul.isEmpty() ? QVariant() : titul.valueAt(0, c);
+        // The date the document was drawn up, written as dates are on paper.
+        if (titul.fields().at(c) == QLatin1String("Data") && !value.isNull()) {
+            const QDateTime date = numtext::parseDateTime(value.toString());
+            if (date.isValid())
+                value = numtext::dateWithTime(date);
+        }
+        values.setVariable(titul.fields().at(c), value);
+    }
 }
 
 } // namespace
