@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <sqlite3.h>
+#include <time.h>
 
 using namespace zorbis;
 
@@ -40,6 +41,14 @@ double median(QVector<double> v)
 double ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// CPU time of the process, in milliseconds: steadier than wall time on a shared machine.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 // The demo program folder: organisation list imported, demo values entered.
@@ -91,10 +100,12 @@ int main(int argc, char **argv)
 
     // 1. Command to the first page shown.
     QVector<double> toFirstPage;
+    QVector<double> toFirstPageCpu;
     int pages = 0;
     QAction *report = window.command(QStringLiteral("Отчет"));
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
+        double cpu0 = 0;
         QTimer poll;
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -104,31 +115,62 @@ int main(int argc, char **argv)
             poll.stop();
             preview->pages()->grab(); // the first page painted
             toFirstPage.append(ms(t));
+            toFirstPageCpu.append(cpuMs() - cpu0);
             pages = preview->pageCount();
             preview->reject();
         });
         poll.start();
         t.start();
+        cpu0 = cpuMs();
         report->trigger();
     }
 
     // 2. PDF export of the whole form, and fill + layout + export together.
     const Database db(folder.database());
     const std::unique_ptr<QTextDocument> doc =
-        PrintForm::prepare(db, folder, PrintForm::Kind::Filled, head, head).render();
+        PrintForm::document(PrintForm::prepare(db, folder, PrintForm::Kind::Filled, head, head));
     const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
     QVector<double> exportOnly;
+    QVector<double> exportCpu;
     QVector<double> whole;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
+        const double cpu0 = cpuMs();
         exportPdf(*doc, pdf);
         exportOnly.append(ms(t));
+        exportCpu.append(cpuMs() - cpu0);
         t.start();
         const std::unique_ptr<QTextDocument> fresh =
-            PrintForm::prepare(db, folder, PrintForm::Kind::Filled, head, head).render();
+            PrintForm::document(PrintForm::prepare(db, folder, PrintForm::Kind::Filled, head, head));
         exportPdf(*fresh, pdf);
         whole.append(ms(t));
+    }
+    // Where the time goes.
+    QVector<double> fill, html, layout, textExport;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const Report r = PrintForm::prepare(db, folder, PrintForm::Kind::Filled, head, head);
+        fill.append(ms(t));
+        t.start();
+        const QString text = r.html();
+        html.append(ms(t));
+        t.start();
+        const std::unique_ptr<QTextDocument> d = PrintForm::document(r);
+        layout.append(ms(t) - html.last());
+        t.start();
+        exportText(*d, dir.filePath(QStringLiteral("form.txt")));
+        textExport.append(ms(t));
+    }
+    QVector<double> blankExport;
+    const std::unique_ptr<QTextDocument> blank =
+        PrintForm::document(PrintForm::prepare(db, folder, PrintForm::Kind::Blank, head, head));
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        exportPdf(*blank, dir.filePath(QStringLiteral("blank.pdf")));
+        blankExport.append(ms(t));
     }
     QFile f(pdf);
     f.open(QIODevice::ReadOnly);
@@ -136,8 +178,13 @@ int main(int argc, char **argv)
 
     out << "pages in the preview: " << pages << ", PDF " << bytes.count("/Type /Page\n") + bytes.count("/Type /Page ")
         << " pages, " << bytes.size() / 1024 << " KiB" << Qt::endl;
-    out << "\"Отчет\" to the first page shown: " << median(toFirstPage) << " ms" << Qt::endl;
-    out << "PDF export of the whole form: " << median(exportOnly) << " ms" << Qt::endl;
+    out << "\"Отчет\" to the first page shown: " << median(toFirstPage) << " ms (CPU " << median(toFirstPageCpu)
+        << " ms)" << Qt::endl;
+    out << "PDF export of the whole form: " << median(exportOnly) << " ms (CPU " << median(exportCpu) << " ms)"
+        << Qt::endl;
     out << "fill, layout and PDF export together: " << median(whole) << " ms" << Qt::endl;
+    out << "  of which: fill " << median(fill) << " ms, template " << median(html) << " ms, document "
+        << median(layout) << " ms; text export " << median(textExport) << " ms" << Qt::endl;
+    out << "PDF export of the blank form (no bar codes): " << median(blankExport) << " ms" << Qt::endl;
     return 0;
 }

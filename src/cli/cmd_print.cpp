@@ -51,7 +51,7 @@ int print(Context &ctx)
         return kError;
     }
     const std::unique_ptr<QTextDocument> doc =
-        PrintForm::prepare(db, ctx.folder, kind, orgId, parent.toInt()).render();
+        PrintForm::document(PrintForm::prepare(db, ctx.folder, kind, orgId, parent.toInt()));
     exportByExtension(*doc, out);
     ctx.out << QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath()) << Qt::endl;
     return kOk;

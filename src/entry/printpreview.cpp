@@ -27,6 +27,9 @@ namespace {
 
 bool openExported = true;
 
+// The pages are laid out as the PDF export lays them out; a finer grid only costs time.
+constexpr int kPreviewDpi = 300;
+
 const QString kErrorCaption = QStringLiteral("Ошибка");
 
 // The zoom list: fractions of the printed size; 0 and -1 fit the width or the whole page.
@@ -49,6 +52,7 @@ PrintPreview::PrintPreview(std::unique_ptr<QTextDocument> doc, const QString &ti
     : QDialog(parent), m_doc(std::move(doc)), m_folder(folder), m_ui(ui),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
+    m_printer->setResolution(kPreviewDpi);
     setObjectName(QStringLiteral("PrintPreview"));
     setWindowTitle(title);
     setModal(true);
@@ -270,7 +274,7 @@ void PrintPreview::run(QWidget *parent, const Database &db, const ProgramFolder 
 {
     std::unique_ptr<QTextDocument> doc;
     try {
-        doc = PrintForm::prepare(db, folder, kind, orgId, parentId).render();
+        doc = PrintForm::document(PrintForm::prepare(db, folder, kind, orgId, parentId));
     } catch (const Error &e) {
         ui.message(kErrorCaption, e.message(), MessageIcon::Error);
         return;

@@ -5,6 +5,9 @@
 #include "reports/reportdata.h"
 
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QRegularExpression>
 
 namespace zorbis {
@@ -73,6 +76,20 @@ QString PrintForm::caption(Kind kind)
         return QStringLiteral("Свод");
     }
     return {};
+}
+
+std::unique_ptr<QTextDocument> PrintForm::document(const Report &report)
+{
+    std::unique_ptr<QTextDocument> doc = report.render();
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                         QPageLayout::Millimeter);
+    // In the document's own units, which are points at the screen's 96 dpi.
+    const QRectF body = a4.paintRect(QPageLayout::Inch);
+    doc->setPageSize(QSizeF(body.width() * 96.0, body.height() * 96.0));
+    QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    root.setMargin(0);
+    doc->rootFrame()->setFrameFormat(root);
+    return doc;
 }
 
 Report PrintForm::prepare(const Database &db, const ProgramFolder &folder, Kind kind, int orgId, int parentId)

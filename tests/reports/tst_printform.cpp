@@ -31,8 +31,8 @@ void prepare(const TestFolder &dir)
     Database db(dir.folder().database());
     for (const auto &[id, parent, name] : {std::tuple{1, 1, "Университет"}, std::tuple{2, 1, "Филиал"},
                                            std::tuple{5, 5, "Институт"}})
-        db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, NAME_FULL, INN) "
-                               "VALUES (:ID, :P, :N, :F, '7701234567')"),
+        db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, NAME_FULL, INN, Data) "
+                               "VALUES (:ID, :P, :N, :F, '7701234567', '2019-03-15 00:00:00')"),
                 {{QStringLiteral("ID"), id}, {QStringLiteral("P"), parent}, {QStringLiteral("N"), QString::fromUtf8(name)},
                  {QStringLiteral("F"), QString::fromUtf8(name) + QStringLiteral(" полное")}});
     for (const QString &t : kTemplates)
@@ -157,6 +157,7 @@ private slots:
         // The title page of the organisation the form is for.
         QCOMPARE(values.variable(QStringLiteral("NAME")).toString(), QStringLiteral("Университет"));
         QCOMPARE(values.variable(QStringLiteral("INN")).toString(), QStringLiteral("7701234567"));
+        QCOMPARE(values.variable(QStringLiteral("Data")).toString(), QStringLiteral("15.03.2019"));
     }
 
     void barCodeId_data()
