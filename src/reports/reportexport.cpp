@@ -117,9 +117,6 @@ void exportPdf(const QTextDocument &doc, const QString &path)
     {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("ZORBIS"));
-        // Text stays vector graphics; laying a document out at the writer's
-        // default 1,200 dpi only costs time.
-        writer.setResolution(300);
         writer.setTitle(QFileInfo(path).completeBaseName());
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm,
                                          QPageLayout::Millimeter));
