@@ -283,7 +283,7 @@ QString titlePage(FormTemplate::Kind kind)
     QString html;
     if (!blank)
         html += QStringLiteral("<table width=\"100%\"><tr><td></td><td align=\"right\">"
-                               "<img src=\"{{BarCode_ID}}\" width=\"250\"></td></tr></table>\n");
+                               "<img src=\"{{BarCode_ID}}\" width=\"280\"></td></tr></table>\n");
     html += QStringLiteral(
         "<p align=\"center\" style=\"margin-top: 24px;\"><b>ФЕДЕРАЛЬНОЕ СТАТИСТИЧЕСКОЕ НАБЛЮДЕНИЕ</b></p>\n");
     html += kTable + QStringLiteral("<tr><td align=\"center\"><b>КОНФИДЕНЦИАЛЬНОСТЬ ГАРАНТИРУЕТСЯ ПОЛУЧАТЕЛЕМ "
@@ -320,7 +320,7 @@ QString titlePage(FormTemplate::Kind kind)
                 QStringLiteral("</td>");
     html += QStringLiteral("</tr>\n</table>\n");
     if (!blank)
-        html += QStringLiteral("<p style=\"margin-top: 24px;\" align=\"center\"><img src=\"{{Barcode1}}\" width=\"500\"></p>\n");
+        html += QStringLiteral("<p style=\"margin-top: 24px;\" align=\"center\"><img src=\"{{Barcode1}}\" width=\"600\"></p>\n");
     return html;
 }
 
@@ -390,7 +390,7 @@ QString FormTemplate::generate(const Database &db, Kind kind)
         html += QStringLiteral("<p style=\"page-break-before: always;\" align=\"right\">") +
                 esc(constants::kMainCaption) + QStringLiteral("</p>\n");
         if (!blank)
-            html += QStringLiteral("<p><img src=\"{{Barcode%1}}\" width=\"500\"></p>\n").arg(g + 1);
+            html += QStringLiteral("<p><img src=\"{{Barcode%1}}\" width=\"600\"></p>\n").arg(g + 1);
         for (int section : groups[g]) {
             const Grid grid = m.main.value(section);
             html += titleLines(m.numbers.value(section), grid);
