@@ -440,8 +440,10 @@ private slots:
         QFETCH(QStringList, args);
         TestFolder dir;
         prepare(dir);
+        for (QString &a : args)
+            if (a == QLatin1String("x.pdf"))
+                a = dir.file(a);
         int exitCode = -1;
-        QDir::setCurrent(dir.path());
         run(cli(), QStringList{QStringLiteral("--dir"), dir.path(), QStringLiteral("print")} + args, &exitCode);
         QCOMPARE(exitCode, 2);
         QVERIFY(!QFile::exists(dir.file(QStringLiteral("x.pdf"))));
