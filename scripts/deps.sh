@@ -12,6 +12,8 @@ packages=(
     qt6-translations-l10n
     libxlsxwriter-dev
     python3-openpyxl
+    poppler-utils
+    zbar-tools
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include "db/error.h"
 #include "entry/buildingstab.h"
 #include "entry/organisationchooser.h"
+#include "entry/printpreview.h"
 #include "entry/protocolpanel.h"
 #include "entry/sectiontab.h"
 #include "entry/tfrminfo.h"
@@ -82,9 +83,9 @@ QVector<GroupSpec> commandBar()
           {"Восстановть резервную копию БД", "dxBarButtonRestore", S::SP_BrowserReload, 0, true, false}},
          2},
         {{"Печатные формы", "dxBarSubItemPrint", S::SP_FileIcon, 0, true, true},
-         {{"Пустой бланк", "dxBarButtonBlank", S::SP_FileIcon, 0, true, false},
-          {"Отчет", "dxBarButtonReport", S::SP_FileDialogContentsView, 0, true, false},
-          {"Свод", "dxBarButtonSummary", S::SP_FileDialogListView, 0, false, false}}},
+         {{"Пустой бланк", "dxBarButtonBlank", S::SP_FileIcon, 0, true, true},
+          {"Отчет", "dxBarButtonReport", S::SP_FileDialogContentsView, 0, true, true},
+          {"Свод", "dxBarButtonSummary", S::SP_FileDialogListView, 0, false, true}}},
         {{"Контроль", "dxBarSubItemControl", S::SP_DialogApplyButton, 0, true, true},
          {{"Протокол контроля", "dxBarButtonControl", S::SP_DialogApplyButton, 0, true, true}}},
         {{"Справка", "dxBarSubItemHelp", S::SP_DialogHelpButton, 0, true, true},
@@ -215,6 +216,11 @@ void TfrmData::createCommands()
             reloadTab();
     });
     connect(command(QStringLiteral("Выйти")), &QAction::triggered, this, &QWidget::close);
+    for (PrintForm::Kind kind : {PrintForm::Kind::Blank, PrintForm::Kind::Filled, PrintForm::Kind::Consolidated})
+        connect(command(PrintForm::caption(kind)), &QAction::triggered, this, [this, kind] {
+            if (CheckBrowse() && m_db)
+                PrintPreview::run(this, *m_db, m_folder, m_ui, kind, currentId(), currentParentId());
+        });
 }
 
 void TfrmData::createLayout()

@@ -23,9 +23,11 @@ struct Context
 using CommandFn = int (*)(Context &);
 
 // Each command lives in a source of its own and registers itself here.
+// A command with gui set lays out documents, which needs the GUI classes; it
+// runs without a screen all the same.
 struct Command
 {
-    Command(const char *name, const char *usage, CommandFn fn);
+    Command(const char *name, const char *usage, CommandFn fn, bool gui = false);
 };
 
 // Parses an organisation identifier argument; prints an error and returns false if it is not one.

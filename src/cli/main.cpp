@@ -5,8 +5,10 @@
 #include "db/version.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMap>
+#include <memory>
 
 namespace zorbis::cli {
 
@@ -16,6 +18,7 @@ struct Entry
 {
     QString usage;
     CommandFn fn;
+    bool gui = false;
 };
 
 QMap<QString, Entry> &registry()
@@ -26,9 +29,22 @@ QMap<QString, Entry> &registry()
 
 } // namespace
 
-Command::Command(const char *name, const char *usage, CommandFn fn)
+Command::Command(const char *name, const char *usage, CommandFn fn, bool gui)
 {
-    registry().insert(QString::fromLatin1(name), {QString::fromUtf8(usage), fn});
+    registry().insert(QString::fromLatin1(name), {QString::fromUtf8(usage), fn, gui});
+}
+
+// Whether the command named on the command line (past "--dir DIR") needs the GUI classes.
+bool needsGui(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--dir") == 0) {
+            ++i;
+            continue;
+        }
+        return registry().value(QString::fromLocal8Bit(argv[i])).gui;
+    }
+    return false;
 }
 
 bool parseId(Context &ctx, const QString &text, int &id)
@@ -68,7 +84,12 @@ void printProtocol(QTextStream &out, const QVector<ProtocolEntry> &entries)
 int main(int argc, char **argv)
 {
     using namespace zorbis;
-    QCoreApplication app(argc, argv);
+    const bool gui = cli::needsGui(argc, argv);
+    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> application =
+        gui ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationVersion(kProgramVersion);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTextStream out(stdout);

@@ -149,6 +149,7 @@ QImage barCodeImage(const QString &text)
     symbol->symbology = BARCODE_CODE39;
     symbol->show_hrt = 1;
     symbol->scale = 1.0f;
+    symbol->height = 24.0f; // bars short enough that fourteen codes leave room for the form
     const QByteArray data = text.toLatin1();
     const int rc = ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()),
                                               int(data.size()), 0);

@@ -65,6 +65,7 @@ public:
     explicit Report(QString templateText, QString name = QString());
 
     const QString &name() const { return m_name; }
+    const QString &templateText() const { return m_template; }
     ReportValues &values() { return m_values; }
     const ReportValues &values() const { return m_values; }
 
