@@ -1,6 +1,6 @@
 #include "entry/celldelegate.h"
 
-#include "entry/cellrules.h"
+#include "form/cellrules.h"
 #include "entry/sectionmodel.h"
 
 #include <QApplication>

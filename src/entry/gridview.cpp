@@ -1,7 +1,7 @@
 #include "entry/gridview.h"
 
 #include "entry/celldelegate.h"
-#include "entry/cellrules.h"
+#include "form/cellrules.h"
 #include "entry/gridheader.h"
 #include "entry/sectionmodel.h"
 

@@ -2,7 +2,7 @@
 
 #include "db/recordset.h"
 #include "db/userinterface.h"
-#include "entry/cellrules.h"
+#include "form/cellrules.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -3,8 +3,8 @@
 #include "db/constants.h"
 #include "db/cp1251.h"
 #include "db/error.h"
-#include "entry/cellrules.h"
-#include "reports/formlayout.h"
+#include "form/cellrules.h"
+#include "form/formlayout.h"
 
 #include <QDir>
 #include <QFile>

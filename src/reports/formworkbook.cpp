@@ -2,7 +2,7 @@
 
 #include "db/constants.h"
 #include "db/error.h"
-#include "reports/formlayout.h"
+#include "form/formlayout.h"
 #include "reports/xlsxbook.h"
 
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "db/error.h"
 #include "db/numbertext.h"
 #include "exchange/valueimport.h"
-#include "reports/formlayout.h"
+#include "form/formlayout.h"
 #include "reports/formworkbook.h"
 #include "reports/protocolspreadsheet.h"
 #include "testfolder.h"

@@ -1,4 +1,4 @@
-#include "entry/cellrules.h"
+#include "form/cellrules.h"
 
 #include "db/numbertext.h"
 

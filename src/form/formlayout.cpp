@@ -1,4 +1,4 @@
-#include "reports/formlayout.h"
+#include "form/formlayout.h"
 
 #include <algorithm>
 
