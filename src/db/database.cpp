@@ -46,13 +46,32 @@ void bindNamed(QSqlQuery &q, const QString &sql, const QVariantMap &named)
     }
 }
 
+bool isBusyCode(int code)
+{
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 QString engineMessage(const QSqlError &e)
 {
+    // The engine's "database is locked" says nothing to the user; another
+    // program has kept the database busy for longer than the wait.
+    bool numeric = false;
+    const int code = e.nativeErrorCode().toInt(&numeric);
+    if (numeric && isBusyCode(code))
+        return busyDatabaseText();
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     return text.trimmed();
 }
 
 } // namespace
+
+QString engineErrorText(sqlite3 *native)
+{
+    if (isBusyCode(sqlite3_extended_errcode(native)))
+        return busyDatabaseText();
+    return QString::fromUtf8(sqlite3_errmsg(native));
+}
 
 Database::Database(const QString &path) : m_path(path)
 {
@@ -65,7 +84,7 @@ Database::Database(const QString &path) : m_path(path)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
         if (!db.open()) {
             const QString message = engineMessage(db.lastError());
             db = QSqlDatabase();
@@ -139,7 +158,7 @@ void Database::forEachRow(const char *sqliteSql, const QVariantList &params,
     sqlite3_stmt *stmt = m_statements.value(key);
     if (!stmt) {
         if (sqlite3_prepare_v2(native, sqliteSql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw Error(QString::fromUtf8(sqlite3_errmsg(native)));
+            throw Error(engineErrorText(native));
         m_statements.insert(key, stmt);
     }
     for (int i = 0; i < params.size(); ++i) {
@@ -180,7 +199,7 @@ void Database::forEachRow(const char *sqliteSql, const QVariantList &params,
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE)
-        throw Error(QString::fromUtf8(sqlite3_errmsg(native)));
+        throw Error(engineErrorText(native));
 }
 
 RecordSet Database::run(const QString &sql, const QVariantMap &named, const QVariantList &positional) const
