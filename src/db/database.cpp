@@ -52,6 +52,19 @@ bool isBusyCode(int code)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+bool isDamageCode(int code)
+{
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString damagedDatabaseText(const QString &engine)
+{
+    return QStringLiteral("Файл базы данных повреждён или не является базой данных программы (%1). Восстановите "
+                          "базу данных из резервной копии.")
+        .arg(engine);
+}
+
 QString engineMessage(const QSqlError &e)
 {
     // The engine's "database is locked" says nothing to the user; another
@@ -61,6 +74,8 @@ QString engineMessage(const QSqlError &e)
     if (numeric && isBusyCode(code))
         return busyDatabaseText();
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (numeric && isDamageCode(code))
+        return damagedDatabaseText(text.trimmed());
     return text.trimmed();
 }
 
@@ -68,8 +83,11 @@ QString engineMessage(const QSqlError &e)
 
 QString engineErrorText(sqlite3 *native)
 {
-    if (isBusyCode(sqlite3_extended_errcode(native)))
+    const int code = sqlite3_extended_errcode(native);
+    if (isBusyCode(code))
         return busyDatabaseText();
+    if (isDamageCode(code))
+        return damagedDatabaseText(QString::fromUtf8(sqlite3_errmsg(native)));
     return QString::fromUtf8(sqlite3_errmsg(native));
 }
 

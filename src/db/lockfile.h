@@ -34,7 +34,7 @@ public:
     static bool inUse(const QString &path);
 
     // How long a program waits for the database that another one keeps busy.
-    static constexpr int kWaitMs = 10000;
+    static constexpr int kWaitMs = 5000;
 
 private:
     QString m_path;

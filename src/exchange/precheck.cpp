@@ -83,6 +83,7 @@ OutputCheckResult CheckOutputXMLforFIL(Database &db, int chosenId, int chosenPar
                                        const OrganisationCheck &check)
 {
     checkFormDatabase(db, constants::kFormId);
+    checkDatabaseIntact(db);
     if (organisationsWithData(db, chosenId).isEmpty())
         return refuse(ui, kBranchNoData, ProtocolToShow::None);
 
@@ -111,6 +112,7 @@ OutputCheckResult CheckOutputXMLforFIL(Database &db, int chosenId, int chosenPar
 OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface &ui, const OrganisationCheck &check)
 {
     checkFormDatabase(db, constants::kFormId);
+    checkDatabaseIntact(db);
     if (organisationsWithData(db, chosenParentId).isEmpty())
         return refuse(ui, kHeadNoData, ProtocolToShow::None);
 
