@@ -5,6 +5,7 @@
 #include "app/spreadsheetcommands.h"
 #include "control/controlrun.h"
 #include "db/constants.h"
+#include "db/databasecheck.h"
 #include "db/error.h"
 #include "entry/buildingstab.h"
 #include "entry/organisationchooser.h"
@@ -325,6 +326,7 @@ bool TfrmData::DbActivate()
             m_db->close();
         // The old, closed connection stays alive until the tabs point at the new one.
         auto db = std::make_unique<Database>(m_folder.database());
+        checkFormDatabase(*db, constants::kFormId);
         m_databaseKind = readDatabaseKind(*db);
         for (SectionTab *tab : std::as_const(m_sections))
             tab->setDatabase(*db);
@@ -568,8 +570,9 @@ void TfrmData::controlRun()
     if (!CheckBrowse())
         return;
     try {
-        if (runControl(*m_db, currentId(), currentParentId(), m_ui) == ControlRunResult::Done)
-            Report_Err();
+        RecordSet written;
+        if (runControl(*m_db, currentId(), currentParentId(), m_ui, &written) == ControlRunResult::Done)
+            Report_Err(written);
     } catch (const Error &e) {
         showError(e.message());
     }
@@ -580,7 +583,16 @@ void TfrmData::Report_Err()
     if (!m_db || !m_db->isOpen())
         return;
     try {
-        if (m_panel->showProtocol(*m_db, m_folder, currentId())) {
+        Report_Err(readProtocolReport(*m_db, currentId()));
+    } catch (const Error &e) {
+        showError(e.message());
+    }
+}
+
+void TfrmData::Report_Err(const RecordSet &written)
+{
+    try {
+        if (m_panel->showProtocol(written, m_folder)) {
             showProtocolPanel(true);
             return;
         }

@@ -49,6 +49,8 @@ public:
     void controlRun();
     // Shows the protocol of the current organisation, or says there is none.
     void Report_Err();
+    // The same over the protocol a run has just written.
+    void Report_Err(const RecordSet &written);
     // Shows or hides the protocol panel with its splitter (the pre-output
     // check shows the protocol of all organisations there).
     void showProtocolPanel(bool visible);

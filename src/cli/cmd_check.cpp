@@ -29,10 +29,11 @@ int check(Context &ctx)
     }
 
     TerminalUi ui(ctx.err);
-    if (runControl(db, orgId, parent.toInt(), ui) == ControlRunResult::NoData)
+    RecordSet written;
+    if (runControl(db, orgId, parent.toInt(), ui, &written) == ControlRunResult::NoData)
         return kNoData;
 
-    const QVector<ProtocolEntry> entries = readProtocol(db);
+    const QVector<ProtocolEntry> entries = protocolEntries(written);
     printProtocol(ctx.out, entries);
     return entries.isEmpty() ? kOk : kFindings;
 }

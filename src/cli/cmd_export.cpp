@@ -52,10 +52,7 @@ int exportFile(Context &ctx)
     const OutputCheckResult check = branch ? CheckOutputXMLforFIL(db, chosenId, chosenParentId, ui)
                                            : CheckOutputXML(db, chosenParentId, ui);
     if (!check) {
-        QVector<ProtocolEntry> entries = readProtocol(db);
-        if (check.protocol == ProtocolToShow::Chosen)
-            entries.removeIf([chosenId](const ProtocolEntry &e) { return e.id != chosenId; });
-        printProtocol(ctx.out, entries);
+        printProtocol(ctx.out, protocolEntries(check.written));
         return kFindings;
     }
 

@@ -1,6 +1,8 @@
 // hash: the data hash of an organisation, or of a head organisation with its branches.
 #include "cli/command.h"
 #include "db/database.h"
+#include "db/constants.h"
+#include "db/databasecheck.h"
 #include "exchange/datahash.h"
 
 namespace zorbis::cli {
@@ -31,6 +33,12 @@ int hash(Context &ctx)
         return kError;
 
     const Database db(ctx.folder.database());
+    checkFormDatabase(db, constants::kFormId);
+    if (!db.scalar(QStringLiteral("SELECT ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), orgId}})
+             .isValid()) {
+        ctx.err << "Организация с кодом " << orgId << " не найдена" << Qt::endl;
+        return kError;
+    }
     const QString data = GetHash(db, orgId, consolidated);
     ctx.out << (text ? data : MD5(data)) << Qt::endl;
     return kOk;

@@ -18,7 +18,7 @@ int orgs(Context &ctx)
         return kError;
     const Database db(ctx.folder.database());
     for (const Organisation &o : loadOrganisations(db))
-        ctx.out << o.id << '\t' << o.parentId << '\t' << o.name << '\n';
+        ctx.out << o.id << '\t' << o.parentId << '\t' << oneLine(o.name) << '\n';
     ctx.out.flush();
     return kOk;
 }

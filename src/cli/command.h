@@ -45,6 +45,9 @@ private:
     QTextStream &m_err;
 };
 
+// A stored text on one line: a tab or line break in it must not break the columns.
+QString oneLine(QString text);
+
 // Prints the protocol entries one a line: ID, Form_ID, Section_ID, STRK,
 // Name, ERR separated by tabs, in the order written.
 void printProtocol(QTextStream &out, const QVector<ProtocolEntry> &entries);

@@ -64,15 +64,21 @@ void TerminalUi::message(const QString &caption, const QString &text, MessageIco
     m_err << line << Qt::endl;
 }
 
+QString oneLine(QString text)
+{
+    // Tabs, line and paragraph breaks and other control characters all
+    // become spaces, so that one record stays one line of columns.
+    for (QChar &c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
 void printProtocol(QTextStream &out, const QVector<ProtocolEntry> &entries)
 {
-    // A stray tab or line break in a stored text must not break the columns.
-    const auto field = [](QString text) {
-        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return text;
-    };
+    const auto field = oneLine;
     for (const ProtocolEntry &e : entries)
         out << e.id << '\t' << e.formId << '\t' << e.sectionId << '\t' << e.strk << '\t' << field(e.name) << '\t'
             << field(e.err) << '\n';

@@ -1,5 +1,7 @@
 #include "control/controldataset.h"
 
+#include "db/databasecheck.h"
+
 #include <QStringList>
 #include <QVariant>
 #include <sqlite3.h>
@@ -39,9 +41,7 @@ const int kFirstValue = 2;
 const int kBuildingId = 13;
 const int kBuildingName = 14;
 
-// Column values read as the record sets read them, so that a stray text in
-// a number column gives what it always gave (0 unless the whole text is a
-// number) rather than the engine's own reading of its leading digits.
+// A building's name as the record sets read it.
 QString textOf(sqlite3_stmt *st, int col)
 {
     switch (sqlite3_column_type(st, col)) {
@@ -54,25 +54,6 @@ QString textOf(sqlite3_stmt *st, int col)
     default:
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)),
                                  sqlite3_column_bytes(st, col));
-    }
-}
-
-double numberOf(sqlite3_stmt *st, int col)
-{
-    // One call into the statement for the value; its type and number are
-    // then read off it.
-    sqlite3_value *value = sqlite3_column_value(st, col);
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_FLOAT:
-    case SQLITE_INTEGER:
-        return sqlite3_value_double(value);
-    case SQLITE_NULL:
-        return 0.0;
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col))
-            .toDouble();
-    default:
-        return textOf(st, col).toDouble();
     }
 }
 
@@ -140,8 +121,12 @@ ControlDataSet ControlDataSet::load(const Database &db, int orgId, int formId)
         } else {
             r.empty = QStringLiteral("0");
         }
-        for (int k = 0; k < 11; ++k)
-            r.gr[std::size_t(k)] = numberOf(st, kFirstValue + k);
+        for (int k = 0; k < 11; ++k) {
+            double &value = r.gr[std::size_t(k)];
+            if (readValueColumn(st, kFirstValue + k, &value) == ValueKind::Damaged)
+                throw damagedValueError(db, orgId, r.section, r.row, QStringLiteral("GR%1").arg(k + 3),
+                                        damagedValueText(st, kFirstValue + k));
+        }
         records.append(std::move(r));
         names.append(std::move(name));
     });

@@ -3,6 +3,7 @@
 #include "control/controldataset.h"
 #include "control/proverka.h"
 #include "db/constants.h"
+#include "db/databasecheck.h"
 
 #include <array>
 #include <sqlite3.h>
@@ -167,9 +168,10 @@ void checkOrganisation(const Database &db, int orgId, int formId, int chosenPare
     checkSections(db, orgId, formId, chosenParentId, out);
 }
 
-ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui)
+ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui, RecordSet *written)
 {
     const int formId = constants::kFormId;
+    checkFormDatabase(db, formId);
     bool noData = false;
     {
         // The old protocol goes only together with the new one being written
@@ -181,6 +183,8 @@ ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, User
         noData = !hasData(db, chosenId, formId);
         if (!noData)
             checkSections(db, chosenId, formId, chosenParentId, protocol);
+        if (written)
+            *written = readProtocolReport(db, chosenId);
         tx.commit();
     }
     if (noData) {

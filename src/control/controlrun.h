@@ -31,6 +31,9 @@ enum class ControlRunResult { NoData, Done };
 // the organisation has no data (T_ERROR then holds at most its requisite
 // entries). A database error throws Error and leaves the previous protocol.
 // The main window then calls ProtocolPanel::showProtocol unless NoData.
-ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui);
+// written, when given, receives the protocol's report rows as this run
+// wrote them (readProtocolReport, read inside the run's transaction).
+ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui,
+                            RecordSet *written = nullptr);
 
 } // namespace zorbis

@@ -1,5 +1,6 @@
 #include "control/protocol.h"
 
+#include "db/constants.h"
 #include "db/error.h"
 
 #include <sqlite3.h>
@@ -11,7 +12,7 @@ TableProtocol::TableProtocol(Database &db) : m_db(db)
     sqlite3 *native = db.nativeHandle();
     if (sqlite3_prepare_v2(native, "INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?,?,?,?,?,?)",
                            -1, &m_insert, nullptr) != SQLITE_OK)
-        throw Error(QString::fromUtf8(sqlite3_errmsg(native)));
+        throw Error(engineErrorText(native));
 }
 
 TableProtocol::~TableProtocol()
@@ -33,7 +34,7 @@ void TableProtocol::append(const ProtocolEntry &e)
     sqlite3_reset(m_insert);
     sqlite3_clear_bindings(m_insert);
     if (rc != SQLITE_DONE)
-        throw Error(QString::fromUtf8(sqlite3_errmsg(m_db.nativeHandle())));
+        throw Error(engineErrorText(m_db.nativeHandle()));
 }
 
 QVector<ProtocolEntry> readProtocol(const Database &db)
@@ -45,6 +46,29 @@ QVector<ProtocolEntry> readProtocol(const Database &db)
     for (int i = 0; i < rs.count(); ++i)
         out.append({rs.valueAt(i, 0).toInt(), rs.valueAt(i, 1).toInt(), rs.valueAt(i, 2).toInt(), rs.valueAt(i, 3).toInt(),
                     rs.valueAt(i, 4).toString(), rs.valueAt(i, 5).toString()});
+    return out;
+}
+
+RecordSet readProtocolReport(const Database &db, int orgId)
+{
+    const QString form = QString::number(constants::kFormId);
+    return orgId < 0 ? db.openQuery(QStringLiteral("Q_Err_Rep_All_OU"), {form})
+                     : db.openQuery(QStringLiteral("Q_Err_Rep"), {QString::number(orgId), form});
+}
+
+QVector<ProtocolEntry> protocolEntries(const RecordSet &rows)
+{
+    const int id = rows.fieldIndex(QStringLiteral("ID"));
+    const int form = rows.fieldIndex(QStringLiteral("Form_ID"));
+    const int section = rows.fieldIndex(QStringLiteral("Section_ID"));
+    const int strk = rows.fieldIndex(QStringLiteral("strk"));
+    const int name = rows.fieldIndex(QStringLiteral("err_name"));
+    const int err = rows.fieldIndex(QStringLiteral("err_value"));
+    QVector<ProtocolEntry> out;
+    out.reserve(rows.count());
+    for (int i = 0; i < rows.count(); ++i)
+        out.append({rows.valueAt(i, id).toInt(), rows.valueAt(i, form).toInt(), rows.valueAt(i, section).toInt(),
+                    rows.valueAt(i, strk).toInt(), rows.valueAt(i, name).toString(), rows.valueAt(i, err).toString()});
     return out;
 }
 

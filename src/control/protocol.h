@@ -55,4 +55,12 @@ private:
 // T_ERROR in the order written.
 QVector<ProtocolEntry> readProtocol(const Database &db);
 
+// The protocol as its report reads it: Q_Err_Rep for one organisation,
+// Q_Err_Rep_All_OU for all (orgId < 0). A run reads it before its
+// transaction ends, so that another program's run on the same database
+// cannot put its own protocol in its place.
+RecordSet readProtocolReport(const Database &db, int orgId);
+// The entries of such rows, in their order.
+QVector<ProtocolEntry> protocolEntries(const RecordSet &reportRows);
+
 } // namespace zorbis

@@ -56,13 +56,50 @@ void bindNamed(QSqlQuery &q, const QString &sql, const QVariantMap &named)
     }
 }
 
+bool isBusyCode(int code)
+{
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool isDamageCode(int code)
+{
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString damagedDatabaseText(const QString &engine)
+{
+    return QStringLiteral("Файл базы данных повреждён или не является базой данных программы (%1). Восстановите "
+                          "базу данных из резервной копии.")
+        .arg(engine);
+}
+
 QString engineMessage(const QSqlError &e)
 {
+    // The engine's "database is locked" says nothing to the user; another
+    // program has kept the database busy for longer than the wait.
+    bool numeric = false;
+    const int code = e.nativeErrorCode().toInt(&numeric);
+    if (numeric && isBusyCode(code))
+        return busyDatabaseText();
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (numeric && isDamageCode(code))
+        return damagedDatabaseText(text.trimmed());
     return text.trimmed();
 }
 
 } // namespace
+
+QString engineErrorText(sqlite3 *native)
+{
+    const int code = sqlite3_extended_errcode(native);
+    if (isBusyCode(code))
+        return busyDatabaseText();
+    if (isDamageCode(code))
+        return damagedDatabaseText(QString::fromUtf8(sqlite3_errmsg(native)));
+    return QString::fromUtf8(sqlite3_errmsg(native));
+}
 
 Database::Database(const QString &path) : m_path(path)
 {
@@ -75,7 +112,7 @@ Database::Database(const QString &path) : m_path(path)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
         if (!db.open()) {
             const QString message = engineMessage(db.lastError());
             db = QSqlDatabase();
@@ -149,7 +186,7 @@ void Database::forEachRow(const char *sqliteSql, const QVariantList &params,
     sqlite3_stmt *stmt = m_statements.value(key);
     if (!stmt) {
         if (sqlite3_prepare_v2(native, sqliteSql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw Error(QString::fromUtf8(sqlite3_errmsg(native)));
+            throw Error(engineErrorText(native));
         m_statements.insert(key, stmt);
     }
     for (int i = 0; i < params.size(); ++i) {
@@ -194,7 +231,7 @@ void Database::forEachRow(const char *sqliteSql, const QVariantList &params,
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE)
-        throw Error(QString::fromUtf8(sqlite3_errmsg(native)));
+        throw Error(engineErrorText(native));
 }
 
 RecordSet Database::run(const QString &sql, const QVariantMap &named, const QVariantList &positional) const

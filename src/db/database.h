@@ -15,6 +15,10 @@ struct sqlite3_stmt;
 
 namespace zorbis {
 
+// The engine's message for its last failure on a connection, in the
+// user's words where the database was busy.
+QString engineErrorText(sqlite3 *native);
+
 // One connection to the form database. Statements are written in the Jet
 // dialect and rewritten once, here. While the connection is open the lock
 // file beside the database is held.
@@ -28,6 +32,9 @@ public:
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
+
+    // How long a statement waits for another program's write to end.
+    static constexpr int kBusyWaitMs = 5000;
 
     void close();
     bool isOpen() const;

@@ -1,5 +1,6 @@
 #include "entry/protocolpanel.h"
 
+#include "control/protocol.h"
 #include "db/error.h"
 #include "entry/reportpreview.h"
 #include "reports/protocolreport.h"
@@ -76,8 +77,12 @@ ProtocolPanel::~ProtocolPanel() = default;
 
 bool ProtocolPanel::showProtocol(const Database &db, const ProgramFolder &folder, int orgId)
 {
-    const ProtocolReport protocol =
-        ProtocolReport::read(db, folder.file(QStringLiteral("RezultProverka.html")), orgId);
+    return showProtocol(readProtocolReport(db, orgId), folder);
+}
+
+bool ProtocolPanel::showProtocol(const RecordSet &written, const ProgramFolder &folder)
+{
+    const ProtocolReport protocol = ProtocolReport::fromRows(written, folder.file(QStringLiteral("RezultProverka.html")));
     if (protocol.isEmpty()) {
         clear();
         return false;

@@ -45,6 +45,8 @@ public:
     // A missing template or a database error throws Error and leaves what
     // was shown.
     bool showProtocol(const Database &db, const ProgramFolder &folder, int orgId);
+    // The same over the report rows a run wrote (readProtocolReport).
+    bool showProtocol(const RecordSet &written, const ProgramFolder &folder);
     // Clears the preview.
     void clear();
     bool hasReport() const;

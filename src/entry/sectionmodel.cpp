@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/error.h"
+#include "db/lockfile.h"
 #include "db/numbertext.h"
 
 #include <QMap>
@@ -224,6 +225,24 @@ bool SectionModel::record(QVector<Change> changes)
     return true;
 }
 
+QString SectionModel::notStoredText(const QVector<Change> &changes, bool forward, const QString &error) const
+{
+    // While another program keeps the database busy the value cannot be
+    // written; the user must learn which one was not stored, to type it again.
+    if (error != busyDatabaseText())
+        return error;
+    QStringList lines{QStringLiteral("Значение не сохранено: база данных занята другой программой.")};
+    for (const Change &c : changes) {
+        const double value = forward ? c.after : c.before;
+        lines << QStringLiteral("Строка %1, графа %2: %3")
+                     .arg(m_rowPrinted.value(c.rowNumber, QString::number(c.rowNumber)))
+                     .arg(c.column + 1)
+                     .arg(cellrules::formatValue(value, m_columns[c.column].editFormat));
+    }
+    lines << QStringLiteral("Введите значение ещё раз, когда та программа закончит работу с базой данных.");
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 bool SectionModel::apply(const QVector<Change> &changes, bool forward)
 {
     // One UPDATE per row: group the changes by row, keeping their order.
@@ -245,7 +264,7 @@ bool SectionModel::apply(const QVector<Change> &changes, bool forward)
     } catch (const Error &e) {
         // The rows in memory may now differ from the file: read them again.
         m_rows.cancel();
-        m_ui.message(cellrules::kErrorCaption, e.message(), MessageIcon::Error);
+        m_ui.message(cellrules::kErrorCaption, notStoredText(changes, forward, e.message()), MessageIcon::Error);
         try {
             reload();
         } catch (const Error &) {

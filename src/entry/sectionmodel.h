@@ -118,6 +118,7 @@ private:
     double valueAt(int row, int column) const;
     // Posts the changes (after or before values), one row at a time inside
     // one transaction; on failure re-reads the rows and tells the user.
+    QString notStoredText(const QVector<Change> &changes, bool forward, const QString &error) const;
     bool apply(const QVector<Change> &changes, bool forward);
     bool record(QVector<Change> changes);
     bool acceptsPastedText(int row, int column, const QString &text, double *value) const;

@@ -1,11 +1,14 @@
 #include "exchange/datahash.h"
 
 #include "db/constants.h"
+#include "db/databasecheck.h"
 #include "exchange/exactsum.h"
 #include "exchange/storedvalue.h"
 #include "exchange/valuetext.h"
 
 #include <QCryptographicHash>
+
+#include <cmath>
 #include <sqlite3.h>
 
 namespace zorbis {
@@ -17,7 +20,7 @@ namespace {
 // made elsewhere. ?1 is the organisation, ?2 the form.
 constexpr char kOwnRows[] =
     "SELECT T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, T_DATA.GR9, T_DATA.GR10, "
-    "T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "
+    "T_DATA.GR11, T_DATA.GR12, T_DATA.GR13, T_DATA.ID_Section, T_DATA.ID_Row "
     "FROM T_DATA INNER JOIN T_INSTITUTION ON T_DATA.ID = T_INSTITUTION.ID "
     "WHERE T_INSTITUTION.ID=?1 AND T_DATA.ID_Form=?2 AND "
     "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 "
@@ -29,7 +32,7 @@ constexpr char kOwnRows[] =
 // version), and the seal must depend on the values alone.
 constexpr char kConsolidatedRows[] =
     "SELECT T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, T_DATA.GR9, T_DATA.GR10, "
-    "T_DATA.GR11, T_DATA.GR12, T_DATA.GR13, T_DATA.ID_Section, T_DATA.ID_Row, T_DATA.Dic_Val "
+    "T_DATA.GR11, T_DATA.GR12, T_DATA.GR13, T_DATA.ID_Section, T_DATA.ID_Row, T_DATA.Dic_Val, T_DATA.ID "
     "FROM (T_INSTITUTION INNER JOIN T_INSTITUTION AS T_INSTITUTION_1 ON T_INSTITUTION.PARENT_ID = "
     "T_INSTITUTION_1.ID) INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID "
     "WHERE T_INSTITUTION_1.ID=?1 AND T_DATA.ID_Form=?2 AND "
@@ -62,6 +65,19 @@ struct GroupKey
     bool operator==(const GroupKey &o) const { return type == o.type && number == o.number && text == o.text; }
 };
 
+// Reads the eleven values from column first on; a damaged one is refused
+// with its place.
+void appendRow(QByteArray &text, const Database &db, sqlite3_stmt *row, int first, int org, int section, int rowNumber)
+{
+    for (int c = 0; c < kValueColumns; ++c) {
+        try {
+            appendValueText(text, storedNumber(row, first + c));
+        } catch (const DamagedValue &e) {
+            throw damagedValueError(db, org, section, rowNumber, QStringLiteral("GR%1").arg(c + 3), e.stored());
+        }
+    }
+}
+
 } // namespace
 
 QByteArray dataText(const Database &db, int inst, bool typeReport)
@@ -69,8 +85,8 @@ QByteArray dataText(const Database &db, int inst, bool typeReport)
     QByteArray text;
     if (!typeReport) {
         db.forEachRow(kOwnRows, {inst, constants::kFormId}, [&](sqlite3_stmt *row) {
-            for (int c = 0; c < kValueColumns; ++c)
-                appendValueText(text, storedNumber(row, c));
+            appendRow(text, db, row, 0, inst, sqlite3_column_int(row, kValueColumns),
+                      sqlite3_column_int(row, kValueColumns + 1));
         });
         return text;
     }
@@ -79,9 +95,16 @@ QByteArray dataText(const Database &db, int inst, bool typeReport)
     GroupKey group[3];
     bool open = false;
     const auto closeGroup = [&] {
-        for (ExactSum &sum : sums) {
-            appendValueText(text, sum.value());
-            sum.clear();
+        for (int c = 0; c < kValueColumns; ++c) {
+            const double value = sums[c].value();
+            // Sums of finite values can still overflow to an infinity.
+            if (!std::isfinite(value))
+                throw Error(QStringLiteral("Сумма по графе GR%1 сводных данных организации с кодом %2 не является "
+                                           "конечным числом.")
+                                .arg(c + 3)
+                                .arg(inst));
+            appendValueText(text, value);
+            sums[c].clear();
         }
     };
     db.forEachRow(kConsolidatedRows, {inst, constants::kFormId}, [&](sqlite3_stmt *row) {
@@ -91,8 +114,15 @@ QByteArray dataText(const Database &db, int inst, bool typeReport)
             closeGroup();
         open = true;
         std::copy(std::begin(key), std::end(key), std::begin(group));
-        for (int c = 0; c < kValueColumns; ++c)
-            sums[c].add(storedNumber(row, c));
+        for (int c = 0; c < kValueColumns; ++c) {
+            try {
+                sums[c].add(storedNumber(row, c));
+            } catch (const DamagedValue &e) {
+                throw damagedValueError(db, sqlite3_column_int(row, kValueColumns + 3),
+                                        sqlite3_column_int(row, kValueColumns), sqlite3_column_int(row, kValueColumns + 1),
+                                        QStringLiteral("GR%1").arg(c + 3), e.stored());
+            }
+        }
     });
     if (open)
         closeGroup();

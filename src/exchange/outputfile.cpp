@@ -1,6 +1,7 @@
 #include "exchange/outputfile.h"
 
 #include "db/constants.h"
+#include "db/databasecheck.h"
 #include "db/error.h"
 #include "db/numbertext.h"
 #include "exchange/archive.h"
@@ -272,7 +273,13 @@ DataRows::DataRows(const Database &db, std::optional<int> only)
             Span span;
             span.offset = quint32(m_texts.size());
             double value;
-            if (storedNumber(stmt, c, &value)) {
+            bool stored = false;
+            try {
+                stored = storedNumber(stmt, c, &value);
+            } catch (const DamagedValue &e) {
+                throw damagedValueError(db, id, row.section, int(row.id), m_columns[c - 1], e.stored());
+            }
+            if (stored) {
                 m_texts.resize(m_texts.size() + kShortValueText);
                 span.size = shortValueText(m_texts.data() + span.offset, value);
                 if (span.size < 0) {
@@ -440,6 +447,7 @@ QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc)
 
 QString CreateOutputXML(const Database &db, int headId, int databaseKind, const QString &folder, const QDateTime &now)
 {
+    checkDatabaseIntact(db);
     const QDateTime written = clock(now);
     const QString baseName = outputBaseName(db, headId, written.date());
     OutputDocument doc;
@@ -454,6 +462,7 @@ QString CreateOutputXML(const Database &db, int headId, int databaseKind, const 
 QString CreateOutputXMLforFIL(const Database &db, int chosenId, int databaseKind, const QString &folder,
                               const QDateTime &now)
 {
+    checkDatabaseIntact(db);
     OutputDocument doc;
     doc.reportName = constants::kBranchFileName;
     doc.databaseKind = databaseKind;

@@ -2,6 +2,7 @@
 
 #include "control/controlrun.h"
 #include "db/constants.h"
+#include "db/databasecheck.h"
 #include "exchange/organisations.h"
 
 namespace zorbis {
@@ -29,10 +30,19 @@ OrganisationCheck orDefault(const OrganisationCheck &check, int chosenParentId)
     };
 }
 
+OutputCheckResult passed()
+{
+    OutputCheckResult result;
+    result.passed = true;
+    return result;
+}
+
 OutputCheckResult refuse(UserInterface &ui, const QString &text, ProtocolToShow protocol)
 {
     ui.message(kCaption, text, MessageIcon::Warning);
-    return {false, protocol};
+    OutputCheckResult refused;
+    refused.protocol = protocol;
+    return refused;
 }
 
 // Short names of the required sections in which the head organisation has
@@ -57,7 +67,7 @@ QStringList emptyRequiredSections(const Database &db, int head)
     return names;
 }
 
-int protocolEntries(const Database &db, const QString &where, const QVariantMap &params)
+int countEntries(const Database &db, const QString &where, const QVariantMap &params)
 {
     return db
         .select(QStringLiteral("SELECT T_ERROR.ID, T_ERROR.Form_ID, T_ERROR.Section_ID, T_ERROR.STRK, T_ERROR.Name, "
@@ -72,26 +82,37 @@ int protocolEntries(const Database &db, const QString &where, const QVariantMap 
 OutputCheckResult CheckOutputXMLforFIL(Database &db, int chosenId, int chosenParentId, UserInterface &ui,
                                        const OrganisationCheck &check)
 {
+    checkFormDatabase(db, constants::kFormId);
+    checkDatabaseIntact(db);
     if (organisationsWithData(db, chosenId).isEmpty())
         return refuse(ui, kBranchNoData, ProtocolToShow::None);
 
+    RecordSet written;
     {
         Transaction tx(db);
         db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
         TableProtocol protocol(db);
         orDefault(check, chosenParentId)(db, chosenId, protocol);
+        // Read before the transaction ends: afterwards another program's
+        // check may already have replaced the protocol.
+        if (countEntries(db, QStringLiteral("WHERE T_ERROR.ID=:ID AND T_ERROR.Form_ID=:ID_FORM;"),
+                         {{QStringLiteral("ID"), chosenId}, {QStringLiteral("ID_FORM"), constants::kFormId}})
+            > 0)
+            written = readProtocolReport(db, chosenId);
         tx.commit();
     }
 
-    if (protocolEntries(db, QStringLiteral("WHERE T_ERROR.ID=:ID AND T_ERROR.Form_ID=:ID_FORM;"),
-                        {{QStringLiteral("ID"), chosenId}, {QStringLiteral("ID_FORM"), constants::kFormId}})
-        == 0)
-        return {true, ProtocolToShow::None};
-    return refuse(ui, kBranchFindings, ProtocolToShow::Chosen);
+    if (written.isEmpty())
+        return passed();
+    OutputCheckResult result = refuse(ui, kBranchFindings, ProtocolToShow::Chosen);
+    result.written = std::move(written);
+    return result;
 }
 
 OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface &ui, const OrganisationCheck &check)
 {
+    checkFormDatabase(db, constants::kFormId);
+    checkDatabaseIntact(db);
     if (organisationsWithData(db, chosenParentId).isEmpty())
         return refuse(ui, kHeadNoData, ProtocolToShow::None);
 
@@ -99,6 +120,7 @@ OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface
     if (!missing.isEmpty())
         return refuse(ui, kSectionsMissing + missing.join(QStringLiteral(", ")), ProtocolToShow::None);
 
+    RecordSet written;
     {
         Transaction tx(db);
         db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
@@ -112,14 +134,18 @@ OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface
             run(db, organisations[i], protocol);
         }
         ui.progress(progressText, int(organisations.size()), int(organisations.size()));
+        if (countEntries(db, QStringLiteral("WHERE T_ERROR.Form_ID=:ID_FORM;"),
+                         {{QStringLiteral("ID_FORM"), constants::kFormId}})
+            > 0)
+            written = readProtocolReport(db, -1);
         tx.commit();
     }
 
-    if (protocolEntries(db, QStringLiteral("WHERE T_ERROR.Form_ID=:ID_FORM;"),
-                        {{QStringLiteral("ID_FORM"), constants::kFormId}})
-        == 0)
-        return {true, ProtocolToShow::None};
-    return refuse(ui, kFindings, ProtocolToShow::All);
+    if (written.isEmpty())
+        return passed();
+    OutputCheckResult result = refuse(ui, kFindings, ProtocolToShow::All);
+    result.written = std::move(written);
+    return result;
 }
 
 } // namespace zorbis

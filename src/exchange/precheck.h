@@ -15,6 +15,9 @@ struct OutputCheckResult
 {
     bool passed = false;
     ProtocolToShow protocol = ProtocolToShow::None;
+    // After a refusal by the protocol: the report rows of the protocol to
+    // show, as this check wrote them (readProtocolReport).
+    RecordSet written;
     explicit operator bool() const { return passed; }
 };
 

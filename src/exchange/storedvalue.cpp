@@ -1,5 +1,7 @@
 #include "exchange/storedvalue.h"
 
+#include "db/databasecheck.h"
+
 #include <QByteArray>
 #include <QString>
 #include <sqlite3.h>
@@ -29,33 +31,22 @@ QVariant storedValue(sqlite3_stmt *stmt, int column)
 
 double storedNumber(sqlite3_stmt *stmt, int column)
 {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return double(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, column);
-    default:
-        return storedValue(stmt, column).toDouble();
-    }
+    double value = 0;
+    storedNumber(stmt, column, &value);
+    return value;
 }
 
 bool storedNumber(sqlite3_stmt *stmt, int column, double *value)
 {
-    sqlite3_value *stored = sqlite3_column_value(stmt, column);
-    switch (sqlite3_value_type(stored)) {
-    case SQLITE_FLOAT:
-        *value = sqlite3_value_double(stored);
+    switch (readValueColumn(stmt, column, value)) {
+    case ValueKind::Finite:
         return true;
-    case SQLITE_INTEGER:
-        *value = double(sqlite3_value_int64(stored));
-        return true;
-    case SQLITE_NULL:
-        *value = 0;
+    case ValueKind::Empty:
         return false;
-    default:
-        *value = storedValue(stmt, column).toDouble();
-        return true;
+    case ValueKind::Damaged:
+        break;
     }
+    throw DamagedValue(damagedValueText(stmt, column));
 }
 
 } // namespace zorbis

@@ -12,10 +12,11 @@ namespace zorbis {
 // written from either read is the same.
 QVariant storedValue(sqlite3_stmt *stmt, int column);
 
-// The column as QVariant::toDouble() gives it from storedValue, without the
-// variant for the numbers that nearly every column holds.
+// A number column: its value, 0 for NULL. Anything but a finite number
+// (text, bytes, an infinity written by another tool) throws DamagedValue,
+// which the reader that knows the row turns into damagedValueError.
 double storedNumber(sqlite3_stmt *stmt, int column);
-// The same, false for NULL; one call into the engine for the common types.
+// The same, false for NULL (the empty value).
 bool storedNumber(sqlite3_stmt *stmt, int column, double *value);
 
 } // namespace zorbis

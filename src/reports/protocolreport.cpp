@@ -1,5 +1,6 @@
 #include "reports/protocolreport.h"
 
+#include "control/protocol.h"
 #include "db/constants.h"
 #include "db/error.h"
 #include "db/numbertext.h"
@@ -49,9 +50,11 @@ int entryFromAnchor(const QString &anchor)
 
 ProtocolReport ProtocolReport::read(const Database &db, const QString &templatePath, int orgId)
 {
-    const QString form = QString::number(constants::kFormId);
-    const RecordSet rs = orgId < 0 ? db.openQuery(QStringLiteral("Q_Err_Rep_All_OU"), {form})
-                                   : db.openQuery(QStringLiteral("Q_Err_Rep"), {QString::number(orgId), form});
+    return fromRows(readProtocolReport(db, orgId), templatePath);
+}
+
+ProtocolReport ProtocolReport::fromRows(const RecordSet &rs, const QString &templatePath)
+{
     ProtocolReport out;
     if (rs.isEmpty())
         return out;

@@ -39,6 +39,8 @@ public:
     // Reads the protocol; the template is read only when there is an entry.
     // orgId < 0 reads the protocol of all organisations.
     static ProtocolReport read(const Database &db, const QString &templatePath, int orgId);
+    // The same over rows already read (readProtocolReport).
+    static ProtocolReport fromRows(const RecordSet &rs, const QString &templatePath);
 
     bool isEmpty() const { return m_locations.isEmpty(); }
     int entryCount() const { return int(m_locations.size()); }

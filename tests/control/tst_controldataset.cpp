@@ -100,7 +100,7 @@ private slots:
                  "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900102, 'ёлка')",
                  "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900103, 'Елка')",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6) "
-                 "VALUES (900001, 227, 1, 1, 0, 'abc', '5abc', ' 7 ', 2.5)",
+                 "VALUES (900001, 227, 1, 1, 0, 0, 5, 7, 2.5)",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900101, 1)",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900102, 2)",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900103, 3)",

@@ -100,7 +100,7 @@ private slots:
         QTest::newRow("malformed") << (good.toUtf8() + "<Institution><ID>2</ID>") << "Ошибка подключения к БД - ";
         QTest::newRow("unknown field")
             << listXml({{"1", "1", "А", "", ""}}, QStringLiteral("UTF-8")).replace(QStringLiteral("<NAME>"), QStringLiteral("<NAMEX>")).replace(QStringLiteral("</NAME>"), QStringLiteral("</NAMEX>")).toUtf8()
-            << "Ошибка подключения к БД - Элемент 'NAMEX'";
+            << "Ошибка подключения к БД - Список организаций InfoScriptGenerate.xml, строка 3: Элемент 'NAMEX'";
         QTest::newRow("letters in a number")
             << listXml({{"1", "1", "А", "", ""}, {"x2", "1", "Б", "", ""}}, QStringLiteral("UTF-8")).toUtf8()
             << "Ошибка подключения к БД - ";

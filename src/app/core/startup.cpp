@@ -1,13 +1,15 @@
 #include "app/core/startup.h"
 
-#include "db/cp1251.h"
+#include "app/core/organisationlist.h"
+#include "db/constants.h"
+#include "db/databasecheck.h"
 #include "db/error.h"
 #include "db/numbertext.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QXmlStreamReader>
+#include <limits>
 
 namespace zorbis {
 
@@ -16,80 +18,25 @@ namespace {
 const QString kListMissing = QStringLiteral(
     "Не найден файл со списком образовательных организаций\r\nОбратитесь к разработчикам программного обеспечения.");
 
-// The organisation list may come in windows-1251 (as delivered) or UTF-8.
-QString decodeXml(const QByteArray &bytes)
-{
-    static const QRegularExpression decl(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']+)[\"']"));
-    const QString head = QString::fromLatin1(bytes.left(200));
-    const QString encoding = decl.match(head).captured(1).toLower();
-    if (encoding == QLatin1String("windows-1251") || encoding == QLatin1String("cp1251"))
-        return cp1251::decode(bytes);
-    return QString::fromUtf8(bytes);
-}
-
-struct Element
-{
-    QString name;
-    QString text;
-};
-
-// Institution elements with their field elements, in document order.
-QVector<QVector<Element>> readInstitutions(const QByteArray &bytes)
-{
-    QXmlStreamReader xml(decodeXml(bytes));
-    QVector<QVector<Element>> result;
-    int depth = 0;
-    QVector<Element> *current = nullptr;
-    Element *field = nullptr;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            if (depth == 2) {
-                result.append(QVector<Element>());
-                current = &result.last();
-            } else if (depth == 3 && current) {
-                current->append({xml.name().toString(), QString()});
-                field = &current->last();
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            if (depth == 3)
-                field = nullptr;
-            if (depth == 2)
-                current = nullptr;
-            --depth;
-            break;
-        case QXmlStreamReader::Characters:
-            if (field && depth == 3)
-                field->text += xml.text();
-            break;
-        default:
-            break;
-        }
-    }
-    if (xml.hasError())
-        throw Error(QStringLiteral("%1 (строка %2, позиция %3)")
-                        .arg(xml.errorString())
-                        .arg(xml.lineNumber())
-                        .arg(xml.columnNumber()));
-    return result;
-}
-
 QVariant convertField(const QString &type, const QString &text, const QString &field)
 {
     const QString t = type.toUpper();
     if (t.startsWith(QLatin1String("INTEGER"))) {
+        // Integer fields are 32-bit: a larger number would be stored and
+        // then read back as another one.
         bool ok = false;
-        const qlonglong v = text.trimmed().toLongLong(&ok);
+        const int v = text.trimmed().toInt(&ok);
         if (!ok)
-            throw Error(QStringLiteral("Несоответствие типа данных в поле %1: '%2'").arg(field, text));
+            throw Error(QStringLiteral("Несоответствие типа данных в поле %1: %2 (ожидается целое число от %3 до %4)")
+                            .arg(field, OrganisationList::quoted(text))
+                            .arg(std::numeric_limits<int>::min())
+                            .arg(std::numeric_limits<int>::max()));
         return v;
     }
     if (t.startsWith(QLatin1String("DATE"))) {
         const QDateTime dt = numtext::parseDateTime(text);
         if (!dt.isValid())
-            throw Error(QStringLiteral("Несоответствие типа данных в поле %1: '%2'").arg(field, text));
+            throw Error(QStringLiteral("Несоответствие типа данных в поле %1: %2").arg(field, OrganisationList::quoted(text)));
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     // The engine does not hold a text to its column's size; the list's
@@ -121,15 +68,13 @@ bool isBranchCopy(int databaseKind)
 
 void importOrganisationList(Database &db, const QString &xmlPath)
 {
-    QFile file(xmlPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("%1: %2").arg(xmlPath, file.errorString()));
-    const QVector<QVector<Element>> institutions = readInstitutions(file.readAll());
+    const OrganisationList list = OrganisationList::read(xmlPath);
+    const QVector<OrganisationList::Institution> &institutions = list.institutions();
     if (institutions.isEmpty())
         return;
 
     // The field count of every organisation is that of the first one.
-    const qsizetype k = institutions.first().size();
+    const qsizetype k = institutions.first().fields.size();
     const RecordSet info =
         db.selectNative(QStringLiteral("SELECT name, type FROM pragma_table_info('T_INSTITUTION')"), {});
     QHash<QString, QPair<QString, QString>> types; // lower name -> (name, type)
@@ -138,27 +83,58 @@ void importOrganisationList(Database &db, const QString &xmlPath)
                      {info.valueAt(i, 0).toString(), info.valueAt(i, 1).toString()});
 
     Transaction tx(db);
-    for (const QVector<Element> &inst : institutions) {
+    for (const OrganisationList::Institution &inst : institutions) {
         QStringList cols, marks;
         QVariantList values;
-        for (qsizetype j = 0; j < k; ++j) {
-            if (j >= inst.size())
-                throw Error(QStringLiteral("Элемент Institution содержит меньше полей, чем первый"));
-            const Element &e = inst[j];
-            const auto it = types.constFind(e.name.toLower());
-            if (it == types.constEnd())
-                throw Error(QStringLiteral("Элемент '%1' не найден в этой коллекции.").arg(e.name));
-            if (e.text.isEmpty())
-                continue;
-            cols << QStringLiteral("\"%1\"").arg(it->first);
-            marks << QStringLiteral("?");
-            values << convertField(it->second, e.text, it->first);
+        QString id;
+        bool hasParent = false;
+        try {
+            for (qsizetype j = 0; j < k; ++j) {
+                if (j >= inst.fields.size())
+                    throw Error(QStringLiteral("Элемент Institution содержит меньше полей, чем первый"));
+                const OrganisationList::Field &e = inst.fields[j];
+                const auto it = types.constFind(e.name.toLower());
+                if (it == types.constEnd())
+                    throw Error(QStringLiteral("Элемент '%1' не найден в этой коллекции.").arg(e.name));
+                const bool isId = it->first.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
+                const bool isParent = it->first.compare(QLatin1String("PARENT_ID"), Qt::CaseInsensitive) == 0;
+                if (e.text.isEmpty()) {
+                    // Every organisation names itself and its head: an empty
+                    // code would take some free number instead.
+                    if (isId || isParent)
+                        throw Error(QStringLiteral("не заполнено поле %1").arg(it->first));
+                    continue;
+                }
+                cols << QStringLiteral("\"%1\"").arg(it->first);
+                marks << QStringLiteral("?");
+                values << convertField(it->second, e.text, it->first);
+                if (isId)
+                    id = values.last().toString();
+                hasParent = hasParent || isParent;
+            }
+            if (cols.isEmpty())
+                throw Error(QStringLiteral("Элемент Institution не содержит полей"));
+            if (id.isEmpty() || !hasParent)
+                throw Error(QStringLiteral("у организации нет поля ID или PARENT_ID"));
+        } catch (const Error &e) {
+            throw Error(list.where(inst.line, e.message()));
         }
-        if (cols.isEmpty())
-            throw Error(QStringLiteral("Элемент Institution не содержит полей"));
-        db.execNative(QStringLiteral("INSERT INTO T_INSTITUTION (%1) VALUES (%2)")
-                          .arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                      values);
+        try {
+            db.execNative(QStringLiteral("INSERT INTO T_INSTITUTION (%1) VALUES (%2)")
+                              .arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                          values);
+        } catch (const Error &e) {
+            const bool twice = db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION WHERE ID=:ID"),
+                                         {{QStringLiteral("ID"), id.toInt()}})
+                                   .toInt()
+                               > 0;
+            throw Error(list.where(inst.line, twice ? QStringLiteral("организация с кодом %1 встречается в списке "
+                                                                     "дважды.")
+                                                          .arg(id)
+                                                    : QStringLiteral("организацию с кодом %1 нельзя записать в базу "
+                                                                     "данных (%2).")
+                                                          .arg(id, e.message())));
+        }
     }
     tx.commit();
 }
@@ -170,6 +146,7 @@ FirstWindow startup(const ProgramFolder &folder, UserInterface &ui)
         int count = 0;
         {
             Database db(folder.database());
+            checkFormDatabase(db, constants::kFormId);
             kind = readDatabaseKind(db);
             count = db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toInt();
             if (isBranchCopy(kind))

@@ -20,7 +20,7 @@ FirstWindow startup(const ProgramFolder &folder, UserInterface &ui);
 int readDatabaseKind(const Database &db);
 bool isBranchCopy(int databaseKind);
 
-// Imports InfoScriptGenerate.xml (windows-1251 or UTF-8) into the empty
+// Imports InfoScriptGenerate.xml (read by OrganisationList) into the empty
 // T_INSTITUTION in one transaction: a malformed file leaves the table empty,
 // so the next start can import a corrected one. Throws Error.
 void importOrganisationList(Database &db, const QString &xmlPath);

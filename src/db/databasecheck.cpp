@@ -1,0 +1,138 @@
+#include "db/databasecheck.h"
+
+#include "db/constants.h"
+#include "db/error.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace zorbis {
+
+namespace {
+
+QString fileName(const Database &db)
+{
+    return QFileInfo(db.path()).fileName();
+}
+
+} // namespace
+
+void checkFormDatabase(const Database &db, int formId)
+{
+    static const char *const kTables[] = {"T_TYPE_DB", "T_INSTITUTION", "T_FORMS",  "T_SECTION",       "T_FORM_ROW",
+                                          "T_FORM_COL", "T_DATA",       "T_ERROR", "T_DIC_Building",  "T_REGION",
+                                          "T_SAVED_QUERY"};
+    QStringList missing;
+    for (const char *table : kTables)
+        if (db.tableColumns(QString::fromLatin1(table)).isEmpty())
+            missing << QString::fromLatin1(table);
+    if (!missing.isEmpty())
+        throw Error(QStringLiteral("Файл %1 не является базой данных формы ZORBIS или повреждён: в нём нет таблиц %2. "
+                                   "Восстановите базу данных из резервной копии.")
+                        .arg(fileName(db), missing.join(QStringLiteral(", "))));
+    const QVariantMap form{{QStringLiteral("ID_FORM"), formId}};
+    QStringList empty;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_SECTION WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
+        empty << QStringLiteral("T_SECTION");
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_FORM_COL WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
+        empty << QStringLiteral("T_FORM_COL");
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
+        empty << QStringLiteral("T_FORM_ROW");
+    if (!empty.isEmpty())
+        throw Error(QStringLiteral("В базе данных %1 нет описания формы %2 (пусты таблицы %3): данные нельзя ни "
+                                   "показать, ни проверить. Восстановите базу данных из резервной копии.")
+                        .arg(fileName(db))
+                        .arg(formId)
+                        .arg(empty.join(QStringLiteral(", "))));
+}
+
+void checkDatabaseIntact(const Database &db)
+{
+    QString result;
+    try {
+        const RecordSet rs = db.selectNative(QStringLiteral("PRAGMA quick_check"), {});
+        result = rs.isEmpty() ? QString() : rs.valueAt(0, 0).toString();
+    } catch (const Error &e) {
+        result = e.message();
+    }
+    if (result.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+        throw Error(QStringLiteral("База данных %1 повреждена (%2). Файл из неё не формируется; восстановите базу "
+                                   "данных из резервной копии.")
+                        .arg(fileName(db), result.left(200)));
+}
+
+} // namespace zorbis
+
+namespace zorbis {
+
+ValueKind readValueColumn(sqlite3_stmt *stmt, int column, double *value)
+{
+    sqlite3_value *stored = sqlite3_column_value(stmt, column);
+    switch (sqlite3_value_type(stored)) {
+    case SQLITE_FLOAT:
+        *value = sqlite3_value_double(stored);
+        return std::isfinite(*value) ? ValueKind::Finite : ValueKind::Damaged;
+    case SQLITE_INTEGER:
+        *value = double(sqlite3_value_int64(stored));
+        return ValueKind::Finite;
+    case SQLITE_NULL:
+        *value = 0;
+        return ValueKind::Empty;
+    default:
+        *value = 0;
+        return ValueKind::Damaged;
+    }
+}
+
+QString damagedValueText(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, column);
+        return std::isnan(v) ? QStringLiteral("не число") : v > 0 ? QStringLiteral("бесконечность") : QStringLiteral("минус бесконечность");
+    }
+    case SQLITE_BLOB:
+        return QStringLiteral("двоичные данные (%1 байт)").arg(sqlite3_column_bytes(stmt, column));
+    case SQLITE_TEXT: {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                               sqlite3_column_bytes(stmt, column));
+        QString cut = text.left(40);
+        for (QChar &c : cut)
+            if (c.unicode() < 0x20)
+                c = QLatin1Char(' ');
+        return QStringLiteral("текст «%1%2»").arg(cut, text.size() > 40 ? QStringLiteral("…") : QString());
+    }
+    default:
+        return QString();
+    }
+}
+
+Error damagedValueError(const Database &db, int orgId, int section, int row, const QString &field,
+                        const QString &stored)
+{
+    QString organisation = QStringLiteral("код %1").arg(orgId);
+    QString sectionName = QString::number(section);
+    try {
+        const QString name = db.scalar(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"),
+                                       {{QStringLiteral("ID"), orgId}})
+                                 .toString();
+        if (!name.isEmpty())
+            organisation = QStringLiteral("«%1» (код %2)").arg(name.left(100)).arg(orgId);
+        const QString shortName =
+            db.scalar(QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_SECTION=:S AND ID_FORM=:F"),
+                      {{QStringLiteral("S"), section}, {QStringLiteral("F"), constants::kFormId}})
+                .toString();
+        if (!shortName.isEmpty())
+            sectionName = shortName;
+    } catch (const Error &) {
+        // The place is named by its codes then.
+    }
+    return Error(QStringLiteral("В базе данных %1 неверное значение: организация %2, раздел %3, строка %4, поле %5 "
+                                "содержит %6 вместо числа. Исправьте значение в форме и повторите действие.")
+                     .arg(fileName(db), organisation, sectionName)
+                     .arg(row)
+                     .arg(field, stored));
+}
+
+} // namespace zorbis
