@@ -44,6 +44,10 @@ public:
     // Writes the archive with the recorded entries.
     void commit();
 
+    // The uncompressed size an entry declares, to be tested before it is
+    // read; -1 when there is no such entry.
+    qint64 entrySize(const QString &name) const;
+
 private:
     struct Pending
     {

@@ -1,0 +1,26 @@
+// restore: the database replaced by the one in a backup archive, once that
+// has proved sound.
+#include "cli/command.h"
+#include "exchange/backup.h"
+
+namespace zorbis::cli {
+
+namespace {
+
+const char kUsage[] = "restore FILE";
+
+int restore(Context &ctx)
+{
+    if (ctx.args.size() != 1) {
+        ctx.err << "usage: zorbis-cli [--dir DIR] " << kUsage << Qt::endl;
+        return kError;
+    }
+    TerminalUi ui(ctx.err);
+    return RestoreBackup(ctx.folder, ctx.args.first(), ui) == RestoreResult::Restored ? kOk : kFindings;
+}
+
+const Command registered("restore", kUsage, restore);
+
+} // namespace
+
+} // namespace zorbis::cli
