@@ -1,6 +1,7 @@
 #include "app/tfrmdata.h"
 
 #include "app/core/startup.h"
+#include "app/outputcommands.h"
 #include "control/controlrun.h"
 #include "db/constants.h"
 #include "db/error.h"
@@ -103,6 +104,7 @@ TfrmData::TfrmData(const ProgramFolder &folder, UserInterface &ui, QWidget *pare
     setWindowTitle(constants::kMainCaption);
     createCommands();
     createLayout();
+    m_output = new OutputCommands(*this, m_ui);
     qApp->installEventFilter(this); // wheel turns anywhere in the window, see scrollProtocol()
 
     // The restored size; the window itself opens maximised.

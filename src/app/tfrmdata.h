@@ -19,6 +19,7 @@ namespace zorbis {
 
 class BuildingsTab;
 class OrganisationChooser;
+class OutputCommands;
 class ProtocolPanel;
 class TfrmInfo;
 
@@ -76,6 +77,7 @@ public:
     // A command of the bar or its menus by caption, nullptr when none.
     QAction *command(const QString &caption) const;
     ProtocolPanel *protocolPanel() const { return m_panel; }
+    OutputCommands *outputCommands() const { return m_output; }
 
 signals:
     // The requisites window is about to run modally; tests drive it through this.
@@ -137,6 +139,7 @@ private:
         bool operator==(const WheelTurn &) const = default;
     };
     WheelTurn m_lastWheel;
+    OutputCommands *m_output = nullptr;
 };
 
 } // namespace zorbis
