@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace zorbis {
@@ -33,7 +35,7 @@ const QString kRestore = QStringLiteral("Восстановть резервну
 
 OutputCommands::OutputCommands(TfrmData &window, UserInterface &ui)
     : QObject(&window), m_window(window), m_ui(ui),
-      m_openFolder([](const QString &folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); })
+      m_openFolder([this](const QString &folder) { return openWithDesktop(folder); })
 {
     // The commands exist in the bar from the start; their work is here.
     for (QAction *action : window.findChildren<QAction *>()) {
@@ -177,12 +179,15 @@ void OutputCommands::dxBarButtonLoadFromBackupClick()
     if (!m_window.CheckBrowse())
         return;
     closeConnection();
+    RestoreResult result = RestoreResult::NotValid;
     try {
-        RestoreBackup(m_window.folder(), file, m_ui);
+        result = RestoreBackup(m_window.folder(), file, m_ui);
     } catch (const Error &e) {
         m_ui.message(kError, e.message(), MessageIcon::Error);
     }
     reconnect();
+    if (result == RestoreResult::Restored)
+        tellRestored(m_ui);
 }
 
 void OutputCommands::closeConnection()
@@ -205,12 +210,41 @@ void OutputCommands::reconnect()
         m_window.reloadTab();
 }
 
+bool OutputCommands::openWithDesktop(const QString &folder)
+{
+    // Qt hands the folder to xdg-open and counts that as done; its exit
+    // status tells whether the desktop had anything to open it with.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    auto *process = new QProcess(this);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(process, &QProcess::finished, this, [this, process, folder](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            cannotOpen(folder);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process, folder](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            process->deleteLater();
+            cannotOpen(folder);
+        }
+    });
+    process->start(opener, {QUrl::fromLocalFile(folder).toString()});
+    return true;
+}
+
+void OutputCommands::cannotOpen(const QString &folder)
+{
+    m_ui.message(kMessage,
+                 QStringLiteral("Не удается открыть папку %1 в файловом менеджере.").arg(QDir::toNativeSeparators(folder)),
+                 MessageIcon::Warning);
+}
+
 void OutputCommands::openFolder(const QString &folder)
 {
     if (!m_openFolder(folder))
-        m_ui.message(kMessage,
-                     QStringLiteral("Не удается открыть папку %1 в файловом менеджере.").arg(QDir::toNativeSeparators(folder)),
-                     MessageIcon::Warning);
+        cannotOpen(folder);
 }
 
 } // namespace zorbis

@@ -40,6 +40,8 @@ private:
     void backup();
     void send();
     void openFolder(const QString &folder);
+    bool openWithDesktop(const QString &folder);
+    void cannotOpen(const QString &folder);
     bool showProtocol(int orgId);
     void closeConnection();
     // Reconnects the main window and refreshes its tab, whatever happened.

@@ -16,7 +16,10 @@ int restore(Context &ctx)
         return kError;
     }
     TerminalUi ui(ctx.err);
-    return RestoreBackup(ctx.folder, ctx.args.first(), ui) == RestoreResult::Restored ? kOk : kFindings;
+    if (RestoreBackup(ctx.folder, ctx.args.first(), ui) != RestoreResult::Restored)
+        return kFindings;
+    tellRestored(ui);
+    return kOk;
 }
 
 const Command registered("restore", kUsage, restore);

@@ -20,8 +20,8 @@ namespace zorbis {
 
 namespace {
 
-// Icons by kind alone. The default provider reads a file's first bytes to
-// tell its type, and reading some files under /proc blocks for ever.
+// Icons and types by kind alone. The default provider reads a file's first
+// bytes to tell its type, and reading some files under /proc blocks for ever.
 class FolderIcons : public QAbstractFileIconProvider
 {
 public:
@@ -36,6 +36,11 @@ public:
     QIcon icon(const QFileInfo &info) const override
     {
         return info.isRoot() ? m_drive : info.isDir() ? m_folder : m_file;
+    }
+    // Asked for every entry the model reads; the default sniffs contents too.
+    QString type(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QStringLiteral("Папка") : QStringLiteral("Файл");
     }
 
 private:
@@ -90,6 +95,14 @@ TfrmShellTView::TfrmShellTView(const QString &defaultFolder, UserInterface &ui, 
     layout->addLayout(buttons);
 
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmShellTView::onCurrentChanged);
+    // The model reads folders in the background: once the ones on the way
+    // to the selection are in, it is brought into view again.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+        const QString selected = selectedPath();
+        const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+        if (!selected.isEmpty() && (selected == path || selected.startsWith(prefix)))
+            m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connect(m_ok, &QPushButton::clicked, this, &TfrmShellTView::onOk);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_home, &QPushButton::clicked, this, [this] { selectPath(QDir::homePath()); });

@@ -112,6 +112,11 @@ QString backupArchivePath(const QString &folder)
     return QDir(folder).filePath(QStringLiteral("dbzorbis.zip"));
 }
 
+void tellRestored(UserInterface &ui)
+{
+    ui.message(kMessage, QStringLiteral("Резервная копия БД восстановлена"), MessageIcon::Information);
+}
+
 QString beforeRestoreCopy(const ProgramFolder &folder)
 {
     return QDir(folder.copyFolder()).filePath(QStringLiteral("DBZORBIS-before-restore.mdb"));
@@ -209,7 +214,6 @@ RestoreResult RestoreBackup(const ProgramFolder &folder, const QString &archiveP
     if (QFileInfo(folder.database()).isFile())
         writeWhole(beforeRestoreCopy(folder), readWhole(folder.database()));
     writeWhole(folder.database(), bytes);
-    ui.message(kMessage, QStringLiteral("Резервная копия БД восстановлена"), MessageIcon::Information);
     return RestoreResult::Restored;
 }
 

@@ -28,8 +28,11 @@ enum class RestoreResult { Restored, NotValid, Refused };
 // "dbzorbis.mdb" (any letter case, no folder part), tests it in "Copy" and,
 // when valid, replaces the live file by a rename of a fully written
 // temporary file; the database it replaces is kept as
-// "Copy/DBZORBIS-before-restore.mdb". Every outcome is told through ui.
+// "Copy/DBZORBIS-before-restore.mdb". Refusals and errors are told
+// through ui; success is told by tellRestored() once the caller has
+// reconnected.
 RestoreResult RestoreBackup(const ProgramFolder &folder, const QString &archivePath, UserInterface &ui);
+void tellRestored(UserInterface &ui);
 
 // Where the replaced database is kept.
 QString beforeRestoreCopy(const ProgramFolder &folder);

@@ -106,10 +106,9 @@ private slots:
         QTest::addColumn<QStringList>("messages"); // their starts, in order
         const QString notValid =
             QStringLiteral("Невозможно восстановить резервную копию БД. Резервная БД не восстановлена.");
-        QTest::newRow("valid archive") << "dbzorbis.mdb" << "backup" << true
-                                       << QStringList{"Резервная копия БД восстановлена"};
-        QTest::newRow("entry in capitals") << "DBZORBIS.MDB" << "backup" << true
-                                           << QStringList{"Резервная копия БД восстановлена"};
+        // Success is told by the caller, once it has reconnected.
+        QTest::newRow("valid archive") << "dbzorbis.mdb" << "backup" << true << QStringList{};
+        QTest::newRow("entry in capitals") << "DBZORBIS.MDB" << "backup" << true << QStringList{};
         QTest::newRow("another form's database") << "dbzorbis.mdb" << "other form" << false << QStringList{notValid};
         QTest::newRow("a table missing") << "dbzorbis.mdb" << "no T_DATA" << false << QStringList{notValid};
         QTest::newRow("entry not a database")
