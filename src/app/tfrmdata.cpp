@@ -2,6 +2,7 @@
 
 #include "app/core/startup.h"
 #include "app/outputcommands.h"
+#include "app/updatecommand.h"
 #include "control/controlrun.h"
 #include "db/constants.h"
 #include "db/error.h"
@@ -105,6 +106,7 @@ TfrmData::TfrmData(const ProgramFolder &folder, UserInterface &ui, QWidget *pare
     createCommands();
     createLayout();
     m_output = new OutputCommands(*this, m_ui);
+    m_update = new UpdateCommand(*this, m_ui);
     qApp->installEventFilter(this); // wheel turns anywhere in the window, see scrollProtocol()
 
     // The restored size; the window itself opens maximised.

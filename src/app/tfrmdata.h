@@ -20,6 +20,7 @@ namespace zorbis {
 class BuildingsTab;
 class OrganisationChooser;
 class OutputCommands;
+class UpdateCommand;
 class ProtocolPanel;
 class TfrmInfo;
 
@@ -78,6 +79,7 @@ public:
     QAction *command(const QString &caption) const;
     ProtocolPanel *protocolPanel() const { return m_panel; }
     OutputCommands *outputCommands() const { return m_output; }
+    UpdateCommand *updateCommand() const { return m_update; }
 
 signals:
     // The requisites window is about to run modally; tests drive it through this.
@@ -140,6 +142,7 @@ private:
     };
     WheelTurn m_lastWheel;
     OutputCommands *m_output = nullptr;
+    UpdateCommand *m_update = nullptr;
 };
 
 } // namespace zorbis

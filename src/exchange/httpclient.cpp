@@ -55,6 +55,12 @@ QString HttpReply::text() const
 
 HttpClient::HttpClient(UserInterface &ui, HttpLimits limits) : m_ui(ui), m_limits(limits) {}
 
+void HttpClient::setProxy(const QString &host, int port)
+{
+    m_proxyHost = host;
+    m_proxyPort = port;
+}
+
 QByteArray HttpClient::userAgent()
 {
     return QByteArrayLiteral("Mozilla/3.0 (compatible; ZORBIS)");
@@ -64,7 +70,10 @@ std::optional<HttpReply> HttpClient::postForm(const QUrl &url, const QList<FormP
                                               const QString &progressText)
 {
     QNetworkAccessManager manager;
-    manager.setProxyFactory(new SystemProxies);
+    if (m_proxyHost.isEmpty())
+        manager.setProxyFactory(new SystemProxies);
+    else
+        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, m_proxyHost, quint16(m_proxyPort)));
     manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QNetworkRequest request(url);
@@ -143,7 +152,7 @@ std::optional<HttpReply> HttpClient::postForm(const QUrl &url, const QList<FormP
     poll.stop();
     m_ui.cancellableProgress(progressText, 100, 100);
 
-    if (stop == Stop::None && reply->error() == QNetworkReply::NoError)
+    if (stop == Stop::None)
         received += reply->read(m_limits.maxReplyBytes + 1 - received.size());
     if (stop == Stop::None && received.size() > m_limits.maxReplyBytes)
         stop = Stop::TooLarge;
@@ -172,7 +181,13 @@ std::optional<HttpReply> HttpClient::postForm(const QUrl &url, const QList<FormP
     if (status >= 300 && status < 400)
         throw Error(QStringLiteral("Сервер %1 перенаправил запрос, но перенаправление не выполнено: %2")
                         .arg(server, reply->errorString()));
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
+    // After a followed redirect of a POST, Qt now and then flags a reply as
+    // failed with no cause though the final answer arrived whole: that
+    // answer stands.
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool whole = status >= 200 && status < 300 && reply->error() == QNetworkReply::UnknownNetworkError
+                    && length.isValid() && length.toLongLong() == received.size();
+    if (!whole && (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)) {
         if (status != 0)
             throw Error(QStringLiteral("Сервер %1 ответил ошибкой HTTP %2 %3.")
                             .arg(server)

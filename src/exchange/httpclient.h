@@ -58,9 +58,14 @@ public:
     // The User-Agent the program sends.
     static QByteArray userAgent();
 
+    // A proxy to use instead of the system's.
+    void setProxy(const QString &host, int port);
+
 private:
     UserInterface &m_ui;
     HttpLimits m_limits;
+    QString m_proxyHost;
+    int m_proxyPort = 0;
 };
 
 // A server address from the settings or the command line as a URL with
