@@ -1,5 +1,6 @@
 #include "app/outputcommands.h"
 #include "app/tfrmdata.h"
+#include "app/updatecommand.h"
 #include "db/database.h"
 #include "entry/protocolpanel.h"
 #include "entry/tfrmshelltview.h"
@@ -284,6 +285,44 @@ private slots:
         QCOMPARE(w.texts(), QStringList{"Копия выходного файла сформирована и отправлена на сервер."});
         QCOMPARE(server.requests().size(), 1);
         QVERIFY(!QDir(folder.file(QStringLiteral("SendData"))).isEmpty());
+    }
+
+    // "Обновление" accepted: the updater beside the program is started and
+    // the window closes; without one the user is told where the new version is.
+    void updateCommand_data()
+    {
+        QTest::addColumn<bool>("updater");
+        QTest::newRow("updater present") << true;
+        QTest::newRow("no updater") << false;
+    }
+    void updateCommand()
+    {
+        QFETCH(bool, updater);
+        TestFolder folder;
+        fillFixture(folder);
+        TestServer server({QStringLiteral("--reply"), QStringLiteral("http://upd.example/z.zip#1")});
+        QVERIFY(server.started());
+        folder.write(QStringLiteral("zorbis.ini"), "[Servers]\nUpdate=" + server.address().toUtf8() + "\n");
+        if (updater) {
+            folder.write(QStringLiteral("update"), "#!/bin/sh\n");
+            QFile::setPermissions(folder.file(QStringLiteral("update")), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        Window w(folder, 100);
+        QStringList started;
+        w.window.updateCommand()->setStarter([&](const QString &program) {
+            started << program;
+            return true;
+        });
+        w.window.command(QStringLiteral("Обновление"))->trigger();
+        QCOMPARE(w.ui.questions.size(), 1);
+        QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("Updateinfo.zip"))));
+        QCOMPARE(started, updater ? QStringList{folder.file(QStringLiteral("update"))} : QStringList{});
+        QCOMPARE(w.window.isVisible(), !updater);
+        if (!updater) {
+            QCOMPARE(w.ui.messages.size(), 1);
+            QVERIFY2(w.ui.messages[0].text.endsWith(QStringLiteral("http://upd.example/z.zip")),
+                     qPrintable(w.ui.messages[0].text));
+        }
     }
 };
 
