@@ -38,6 +38,7 @@ GuiUserInterface::GuiUserInterface() = default;
 GuiUserInterface::~GuiUserInterface()
 {
     delete m_progress;
+    delete m_cancellable;
 }
 
 QString GuiUserInterface::displayText(const QString &text)
@@ -104,6 +105,29 @@ void GuiUserInterface::progress(const QString &text, int value, int maximum)
 void GuiUserInterface::beep()
 {
     QApplication::beep();
+}
+
+bool GuiUserInterface::cancellableProgress(const QString &text, int value, int maximum)
+{
+    if (value >= maximum) {
+        delete m_cancellable;
+        return false;
+    }
+    if (!m_cancellable) {
+        // Shown at once: while it waits for a server, the window takes no
+        // other command.
+        m_cancellable = new QProgressDialog(dialogParent());
+        m_cancellable->setWindowModality(Qt::WindowModal);
+        m_cancellable->setCancelButtonText(QStringLiteral("Отмена"));
+        m_cancellable->setAutoClose(false);
+        m_cancellable->setAutoReset(false);
+        m_cancellable->setMinimumDuration(0);
+        m_cancellable->setWindowTitle(QApplication::applicationDisplayName());
+    }
+    m_cancellable->setLabelText(displayText(text));
+    m_cancellable->setMaximum(maximum);
+    m_cancellable->setValue(value);
+    return m_cancellable->wasCanceled();
 }
 
 } // namespace zorbis

@@ -24,12 +24,14 @@ public:
     QString chooseFolder(const QString &caption, const QString &dir) override;
     void progress(const QString &text, int value, int maximum) override;
     void beep() override;
+    bool cancellableProgress(const QString &text, int value, int maximum) override;
 
     // Message texts carry "\r\n" (and sometimes "\n\r") as their line break.
     static QString displayText(const QString &text);
 
 private:
     QPointer<QProgressDialog> m_progress;
+    QPointer<QProgressDialog> m_cancellable;
 };
 
 } // namespace zorbis

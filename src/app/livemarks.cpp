@@ -80,7 +80,9 @@ LiveMarks::~LiveMarks() = default;
 
 QString LiveMarks::settingsFile() const
 {
-    return m_window->folder().file(QStringLiteral("zorbis.ini"));
+    // The user's own choice, apart from the site's zorbis.ini: an installed
+    // copy refreshes that file in the user's folder from the installed one.
+    return m_window->folder().file(QStringLiteral("zorbis-user.ini"));
 }
 
 bool LiveMarks::isOn() const

@@ -3,6 +3,8 @@
 #include "app/core/startup.h"
 #include "app/livemarks.h"
 #include "app/spreadsheetcommands.h"
+#include "app/outputcommands.h"
+#include "app/updatecommand.h"
 #include "control/controlrun.h"
 #include "db/constants.h"
 #include "db/databasecheck.h"
@@ -110,6 +112,8 @@ TfrmData::TfrmData(const ProgramFolder &folder, UserInterface &ui, QWidget *pare
     createLayout();
     new LiveMarks(this);
     new SpreadsheetCommands(this);
+    m_output = new OutputCommands(*this, m_ui);
+    m_update = new UpdateCommand(*this, m_ui);
     qApp->installEventFilter(this); // wheel turns anywhere in the window, see scrollProtocol()
 
     // The restored size; the window itself opens maximised.

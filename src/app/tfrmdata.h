@@ -19,6 +19,8 @@ namespace zorbis {
 
 class BuildingsTab;
 class OrganisationChooser;
+class OutputCommands;
+class UpdateCommand;
 class ProtocolPanel;
 class TfrmInfo;
 
@@ -79,6 +81,8 @@ public:
     // A command of the bar or its menus by caption, nullptr when none.
     QAction *command(const QString &caption) const;
     ProtocolPanel *protocolPanel() const { return m_panel; }
+    OutputCommands *outputCommands() const { return m_output; }
+    UpdateCommand *updateCommand() const { return m_update; }
 
 signals:
     // The requisites window is about to run modally; tests drive it through this.
@@ -142,6 +146,8 @@ private:
         bool operator==(const WheelTurn &) const = default;
     };
     WheelTurn m_lastWheel;
+    OutputCommands *m_output = nullptr;
+    UpdateCommand *m_update = nullptr;
 };
 
 } // namespace zorbis

@@ -1,13 +1,10 @@
 // export: the pre-output check and, when it passes, the output file or the branch file.
 #include "app/core/startup.h"
 #include "cli/command.h"
-#include "control/protocol.h"
 #include "db/database.h"
-#include "exchange/outputfile.h"
-#include "exchange/precheck.h"
+#include "exchange/outputoperation.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace zorbis::cli {
 
@@ -40,30 +37,23 @@ int exportFile(Context &ctx)
         return kError;
 
     Database db(ctx.folder.database());
-    const QVariant parent = db.scalar(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"),
-                                      {{QStringLiteral("ID"), chosenId}});
-    if (!parent.isValid()) {
+    const std::optional<ChosenOrganisation> chosen = findOrganisation(db, chosenId);
+    if (!chosen) {
         ctx.err << "Организация с кодом " << chosenId << " не найдена" << Qt::endl;
         return kError;
     }
-    const int chosenParentId = parent.toInt();
 
     TerminalUi ui(ctx.err);
-    const OutputCheckResult check = branch ? CheckOutputXMLforFIL(db, chosenId, chosenParentId, ui)
-                                           : CheckOutputXML(db, chosenParentId, ui);
+    OutputOperation operation(db, ctx.folder, readDatabaseKind(db), ui);
+    const OutputKind kind = branch ? OutputKind::BranchFile : OutputKind::FullFile;
+    const OutputCheck check = operation.check(kind, *chosen);
     if (!check) {
-        printProtocol(ctx.out, protocolEntries(check.written));
+        printProtocol(ctx.out, check.entries);
         return kFindings;
     }
 
-    if (!QDir().mkpath(out)) {
-        ctx.err << "Не удается создать папку " << QDir::toNativeSeparators(out) << Qt::endl;
-        return kError;
-    }
-    const int kind = readDatabaseKind(db);
-    const QString base = branch ? CreateOutputXMLforFIL(db, chosenId, kind, out)
-                                : CreateOutputXML(db, chosenParentId, kind, out);
-    ctx.out << QDir::toNativeSeparators(QFileInfo(outputArchivePath(out, base)).absoluteFilePath()) << Qt::endl;
+    const WrittenFile file = operation.write(kind, *chosen, out);
+    ctx.out << QDir::toNativeSeparators(file.archivePath) << Qt::endl;
     return kOk;
 }
 

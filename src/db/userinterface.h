@@ -31,6 +31,14 @@ public:
     virtual void progress(const QString &text, int value, int maximum) = 0;
     // A refused key.
     virtual void beep() {}
+    // Progress of work the user may stop (a request to a server): like
+    // progress(), shown at once with an "Отмена" button. True once the user
+    // has pressed it.
+    virtual bool cancellableProgress(const QString &text, int value, int maximum)
+    {
+        progress(text, value, maximum);
+        return false;
+    }
 };
 
 // Records what was said and answers from a script; used by tests and by

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <unistd.h>
+#include <limits>
 #include <memory>
 #include <zip.h>
 
@@ -359,6 +360,17 @@ void ZipArchive::commit()
     temp->setAutoRemove(false);
     syncFolder(QFileInfo(m_path).absolutePath());
     m_pending.clear();
+}
+
+qint64 ZipArchive::entrySize(const QString &name) const
+{
+    const ZipHandle za = openZip(m_path, ZIP_RDONLY);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(za.get(), name.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                       : qint64(st.size);
 }
 
 } // namespace zorbis

@@ -50,6 +50,10 @@ public:
     // password, damaged archive, entry too large).
     QByteArray readBounded(const QString &name, qint64 maxSize, const QString &password = QString()) const;
 
+    // The uncompressed size an entry declares, to be tested before it is
+    // read; -1 when there is no such entry.
+    qint64 entrySize(const QString &name) const;
+
 private:
     struct Pending
     {

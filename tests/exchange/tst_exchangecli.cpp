@@ -131,6 +131,36 @@ private slots:
         }
     }
 
+    // A refusal that ran no check has no protocol of its own: what an
+    // earlier control run left in T_ERROR is not printed as if it were.
+    void refusalWithoutCheckPrintsNoProtocol_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("firstErrLine");
+        QTest::newRow("branch file without data")
+            << QStringList{"export", "102", "--branch"} << "Данные для головной образовательной организации не формируются.";
+        QTest::newRow("required section empty")
+            << QStringList{"export", "101"} << "Выходной файл не формируется.";
+    }
+    void refusalWithoutCheckPrintsNoProtocol()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, firstErrLine);
+        TestFolder folder;
+        {
+            Database db(folder.folder().database());
+            fillFixture(db);
+            db.execNative(QStringLiteral("UPDATE T_SECTION SET InRep = 1 WHERE ID_SECTION = 5"), {});
+        }
+        const Run control = cli(folder.path(), {QStringLiteral("check"), QStringLiteral("101")});
+        QCOMPARE(control.exitCode, 1); // the bad INN is in T_ERROR now
+
+        const Run run = cli(folder.path(), args << QStringLiteral("--out") << folder.file(QStringLiteral("Outputdata")));
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), firstErrLine);
+        QCOMPARE(run.out, QString());
+    }
+
     void fullFileWritten()
     {
         TestFolder folder;

@@ -18,7 +18,8 @@ bool isUserFile(const QString &relative)
 {
     static const QStringList names{QStringLiteral("DBZORBIS.mdb"), QStringLiteral("InfoScriptGenerate.xml"),
                                    QStringLiteral("Temp.txt"), QStringLiteral("dbzorbis.ldb"),
-                                   QStringLiteral("Updateinfo.zip")};
+                                   QStringLiteral("Updateinfo.zip"),
+                                   QStringLiteral("zorbis-user.ini")};
     return names.contains(relative, Qt::CaseInsensitive);
 }
 
