@@ -10,6 +10,7 @@ packages=(
     desktop-file-utils
     dpkg-dev
     qt6-translations-l10n
+    zlib1g-dev
 )
 missing=()
 for p in "${packages[@]}"; do

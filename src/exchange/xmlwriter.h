@@ -50,6 +50,10 @@ public:
     // The document so far; complete once every element is ended.
     const QByteArray &bytes() const;
     int depth() const { return m_depth; }
+    // For a document passed on in pieces: the bytes written since the last
+    // take, handed over; the writer goes on where it stood.
+    qsizetype pendingSize() const { return m_size; }
+    QByteArray takeBytes();
     // Room for a document of about this many bytes, so that a large one is
     // not copied over and over while it grows.
     void reserve(qsizetype bytes);
