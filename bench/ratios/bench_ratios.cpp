@@ -116,9 +116,12 @@ double median(QVector<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
+// ZORBIS_BENCH_PROGRAM_DIR measures the programs of another build (an
+// earlier one, to compare) on the same data.
 QString program(const char *name)
 {
-    return QDir(QStringLiteral(ZORBIS_PROGRAM_DIR)).filePath(QString::fromLatin1(name));
+    const QString dir = qEnvironmentVariable("ZORBIS_BENCH_PROGRAM_DIR", QStringLiteral(ZORBIS_PROGRAM_DIR));
+    return QDir(dir).filePath(QString::fromLatin1(name));
 }
 
 // A program folder with the demo's organisation list and values: the head
@@ -127,7 +130,7 @@ QString demoFolder(const QTemporaryDir &dir)
 {
     const QString folder = dir.filePath(QStringLiteral("folder"));
     QDir().mkpath(folder);
-    const QDir from(QStringLiteral(ZORBIS_PROGRAM_DIR));
+    const QDir from(QFileInfo(program("DBZORBIS.mdb")).absolutePath());
     for (const QString &name : from.entryList(QDir::Files)) {
         QFile::copy(from.filePath(name), QDir(folder).filePath(name));
         QFile::setPermissions(QDir(folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
