@@ -2,6 +2,7 @@
 
 #include "db/error.h"
 #include "entry/reportpreview.h"
+#include "entry/standardicon.h"
 #include "reports/protocolreport.h"
 #include "reports/reportexport.h"
 
@@ -39,11 +40,11 @@ ProtocolPanel::ProtocolPanel(UserInterface &ui, QWidget *parent) : QWidget(paren
 
     d->toolBar = new QToolBar(this);
     d->toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    d->print = d->toolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Печать"));
+    d->print = d->toolBar->addAction(standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Печать"));
     d->print->setObjectName(QStringLiteral("print"));
-    d->exportFile = d->toolBar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Экспорт"));
+    d->exportFile = d->toolBar->addAction(standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Экспорт"));
     d->exportFile->setObjectName(QStringLiteral("export"));
-    d->close = d->toolBar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Закрыть"));
+    d->close = d->toolBar->addAction(standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Закрыть"));
     d->close->setObjectName(QStringLiteral("close"));
 
     d->preview = new ReportPreview(this);
