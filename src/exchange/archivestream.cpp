@@ -17,6 +17,7 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 namespace zorbis {
@@ -94,6 +95,7 @@ struct ArchiveStream::State
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<QByteArray> queue;
+    std::vector<QByteArray> spare; // buffers of pieces done
     bool ended = false;
     bool abandoned = false;
     bool failed = false;
@@ -225,6 +227,8 @@ void ArchiveStream::State::run()
         } else if (!deflateSome(piece.constData(), std::size_t(piece.size()), Z_NO_FLUSH)) {
             return;
         }
+        std::lock_guard lock(mutex);
+        spare.push_back(std::move(piece));
     }
     if (!store && !deflateSome(nullptr, 0, Z_FINISH))
         return;
@@ -309,12 +313,21 @@ ArchiveStream::~ArchiveStream()
     }
 }
 
-void ArchiveStream::write(QByteArray piece)
+void ArchiveStream::write(const char *data, qsizetype size)
 {
     std::unique_lock lock(m->mutex);
     m->changed.wait(lock, [&] { return m->queue.size() < kQueued || m->failed; });
     if (m->failed)
         throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path), m->error));
+    QByteArray piece;
+    if (!m->spare.empty()) {
+        piece = std::move(m->spare.back());
+        m->spare.pop_back();
+    }
+    lock.unlock();
+    piece.resize(0); // keeps its room
+    piece.append(data, size);
+    lock.lock();
     m->queue.push_back(std::move(piece));
     m->changed.notify_all();
 }

@@ -25,8 +25,9 @@ public:
     ArchiveStream(const ArchiveStream &) = delete;
     ArchiveStream &operator=(const ArchiveStream &) = delete;
 
-    // Waits while the worker is behind.
-    void write(QByteArray piece);
+    // Copies the piece; waits while the worker is behind. The buffers of
+    // pieces done are used again, so a long stream allocates no more.
+    void write(const char *data, qsizetype size);
     // Writes the archive's end and renames it into place. False, with the
     // archive untouched, when deflating did not make the content smaller:
     // then it is to be written again with store set.

@@ -457,7 +457,9 @@ Seals readSeals(const Database &db, const int *only, bool withHashes, const int 
 // Writes the document in pieces of about this size.
 constexpr qsizetype kPiece = 1 << 18;
 
-void writeDocument(const Database &db, const OutputDocument &doc, const std::function<void(QByteArray)> &sink)
+using DocumentSink = std::function<void(const char *, qsizetype)>;
+
+void writeDocument(const Database &db, const OutputDocument &doc, const DocumentSink &sink)
 {
     const int *only = doc.full ? nullptr : &doc.chosenId;
     const Seals seals = readSeals(db, only, doc.full, doc.full ? &doc.headId : nullptr);
@@ -466,8 +468,10 @@ void writeDocument(const Database &db, const OutputDocument &doc, const std::fun
     XmlWriter xml;
     xml.reserve(kPiece + (kPiece >> 2));
     const auto pass = [&] {
-        if (xml.pendingSize() >= kPiece)
-            sink(xml.takeBytes());
+        if (xml.pendingSize() >= kPiece) {
+            sink(xml.pendingData(), xml.pendingSize());
+            xml.dropPending();
+        }
     };
     xml.startElement("Report");
     xml.startElement("Service");
@@ -507,7 +511,7 @@ void writeDocument(const Database &db, const OutputDocument &doc, const std::fun
     }
     xml.endElement();
     xml.endElement();
-    sink(xml.takeBytes());
+    sink(xml.pendingData(), xml.pendingSize());
 }
 
 // The archive written while the document is made, unless it holds other
@@ -521,7 +525,7 @@ QString writeArchive(const Database &db, const OutputDocument &doc, const QStrin
     if (entries.isEmpty() || entries == QStringList{entry}) {
         for (const bool store : {false, true}) {
             ArchiveStream stream(path, entry, constants::kArchivePassword, store);
-            writeDocument(db, doc, [&](QByteArray piece) { stream.write(std::move(piece)); });
+            writeDocument(db, doc, [&](const char *data, qsizetype size) { stream.write(data, size); });
             if (stream.finish())
                 return baseName;
         }
@@ -555,7 +559,7 @@ QString outputArchivePath(const QString &folder, const QString &baseName)
 QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc)
 {
     QByteArray document;
-    writeDocument(db, doc, [&](QByteArray piece) { document += piece; });
+    writeDocument(db, doc, [&](const char *data, qsizetype size) { document.append(data, size); });
     return document;
 }
 

@@ -51,13 +51,6 @@ const QByteArray &XmlWriter::bytes() const
     return m_out;
 }
 
-QByteArray XmlWriter::takeBytes()
-{
-    QByteArray piece(m_data, m_size);
-    m_size = 0;
-    return piece;
-}
-
 void XmlWriter::newLine()
 {
     // The line end and the indent of all but the deepest levels in one piece.

@@ -71,7 +71,7 @@ void writeStreamed(const QString &path, const QString &name, const QByteArray &c
     for (const bool store : {false, true}) {
         ArchiveStream stream(path, name, kPassword, store);
         for (qsizetype at = 0; at < content.size(); at += piece)
-            stream.write(content.mid(at, piece));
+            stream.write(content.constData() + at, std::min<qsizetype>(piece, content.size() - at));
         if (stream.finish())
             return;
     }
@@ -170,7 +170,8 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(Error, writeStreamed(path, QStringLiteral("out.xml"), randomBytes(1 << 20), 4096));
         } else {
             ArchiveStream stream(path, QStringLiteral("out.xml"), kPassword);
-            stream.write(xmlText(20000));
+            const QByteArray text = xmlText(20000);
+            stream.write(text.constData(), text.size());
         }
         QCOMPARE(readFile(path), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.zip")});
