@@ -14,6 +14,7 @@ packages=(
     python3-openpyxl
     poppler-utils
     zbar-tools
+    zlib1g-dev
 )
 missing=()
 for p in "${packages[@]}"; do

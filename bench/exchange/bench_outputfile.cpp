@@ -197,8 +197,9 @@ int main()
     }
     // Where the time goes: the document alone, the archive alone.
     QVector<double> documentOnly, archiveOnly, hashesOnly;
-    // The document seals each organisation from the rows it reads anyway;
-    // the head's sums over its branches are a statement of their own.
+    // The document seals each organisation and sums the head's branches in
+    // one read of the filled rows; the head's sums by a statement of their
+    // own are timed beside, for comparison.
     for (int i = 0; i < kRuns; ++i) {
         double cpu = cpuSelf();
         MD5(GetHash(database, kHead, true));
@@ -241,7 +242,7 @@ int main()
         << QString::number(peakBefore / 1024.0, 'f', 1) << ")\n"
         << "output file, s wall / CPU: " << QString::number(o, 'f', 3) << " / " << QString::number(oc, 'f', 3) << "\n"
         << "  document alone, s CPU:   " << QString::number(median(documentOnly), 'f', 3) << "\n"
-        << "  of it head's sums, s CPU:" << QString::number(median(hashesOnly), 'f', 3) << "\n"
+        << "  head's sums by a statement of their own (not in the document), s CPU: " << QString::number(median(hashesOnly), 'f', 3) << "\n"
         << "  archive alone, s CPU:    " << QString::number(median(archiveOnly), 'f', 3) << "\n"
         << "zip -P alone, s wall / CPU:" << QString::number(z, 'f', 3) << " / " << QString::number(zc, 'f', 3) << "\n"
         << "ratio, wall / CPU:         " << QString::number(z > 0 ? o / z : 0, 'f', 2) << " / "

@@ -13,6 +13,7 @@
 #include "entry/organisationchooser.h"
 #include "entry/printpreview.h"
 #include "entry/protocolpanel.h"
+#include "entry/standardicon.h"
 #include "entry/sectiontab.h"
 #include "entry/tfrminfo.h"
 #include "entry/tfrmlistchange.h"
@@ -146,7 +147,7 @@ void TfrmData::createCommands()
     addToolBar(Qt::TopToolBarArea, m_bar);
 
     auto makeAction = [this](const CommandEntry &entry, QObject *owner) {
-        auto *action = new QAction(style()->standardIcon(entry.icon), QString::fromUtf8(entry.caption), owner);
+        auto *action = new QAction(standardIcon(entry.icon), QString::fromUtf8(entry.caption), owner);
         action->setObjectName(QString::fromUtf8(entry.objectName));
         action->setToolTip(action->text());
         action->setData(entry.tag);

@@ -1,5 +1,7 @@
 #include "entry/organisationchooser.h"
 
+#include "entry/standardicon.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QFocusEvent>
@@ -18,9 +20,9 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
 
-QIcon nodeIcon(const QStyle *style, int image)
+QIcon nodeIcon(int image)
 {
-    return style->standardIcon(image == 0 ? QStyle::SP_ComputerIcon : QStyle::SP_DirIcon);
+    return standardIcon(image == 0 ? QStyle::SP_ComputerIcon : QStyle::SP_DirIcon);
 }
 
 } // namespace
@@ -61,7 +63,7 @@ void OrganisationChooser::setOrganisations(const QVector<ChooserNode> &nodes)
     for (const ChooserNode &n : m_nodes) {
         if (!isRoot(n))
             continue;
-        auto *item = new QStandardItem(nodeIcon(style(), n.image), n.name);
+        auto *item = new QStandardItem(nodeIcon(n.image), n.name);
         item->setData(n.id, kIdRole);
         item->setEditable(false);
         m_model->appendRow(item);
@@ -70,7 +72,7 @@ void OrganisationChooser::setOrganisations(const QVector<ChooserNode> &nodes)
     for (const ChooserNode &n : m_nodes) {
         if (isRoot(n))
             continue;
-        auto *item = new QStandardItem(nodeIcon(style(), n.image), n.name);
+        auto *item = new QStandardItem(nodeIcon(n.image), n.name);
         item->setData(n.id, kIdRole);
         item->setEditable(false);
         if (QStandardItem *parentItem = roots.value(n.parentId))
@@ -207,7 +209,7 @@ void OrganisationChooser::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     option.currentText = pathText();
     const ChooserNode *node = current();
-    option.currentIcon = node ? nodeIcon(style(), node->image) : QIcon();
+    option.currentIcon = node ? nodeIcon(node->image) : QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

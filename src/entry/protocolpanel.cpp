@@ -3,6 +3,7 @@
 #include "control/protocol.h"
 #include "db/error.h"
 #include "entry/reportpreview.h"
+#include "entry/standardicon.h"
 #include "reports/protocolreport.h"
 #include "reports/protocolspreadsheet.h"
 #include "reports/reportexport.h"
@@ -42,11 +43,11 @@ ProtocolPanel::ProtocolPanel(UserInterface &ui, QWidget *parent) : QWidget(paren
 
     d->toolBar = new QToolBar(this);
     d->toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    d->print = d->toolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Печать"));
+    d->print = d->toolBar->addAction(standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Печать"));
     d->print->setObjectName(QStringLiteral("print"));
-    d->exportFile = d->toolBar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Экспорт"));
+    d->exportFile = d->toolBar->addAction(standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Экспорт"));
     d->exportFile->setObjectName(QStringLiteral("export"));
-    d->close = d->toolBar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Закрыть"));
+    d->close = d->toolBar->addAction(standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Закрыть"));
     d->close->setObjectName(QStringLiteral("close"));
 
     d->preview = new ReportPreview(this);

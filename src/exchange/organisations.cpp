@@ -9,10 +9,12 @@ namespace {
 QVector<int> select(const Database &db, const QString &where, const QVariantMap &params)
 {
     // ORDER BY makes the ascending order that Jet's GROUP BY gave implicitly.
-    const RecordSet rs = db.select(QStringLiteral("SELECT T_DATA.ID\n"
-                                                  "FROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID\n")
+    // EXISTS stops at an organisation's first filled row instead of grouping
+    // them all; the organisations are the same.
+    const RecordSet rs = db.select(QStringLiteral("SELECT T_INSTITUTION.ID FROM T_INSTITUTION\n"
+                                                  "WHERE EXISTS (SELECT 1 FROM T_DATA\n")
                                        + where
-                                       + QStringLiteral("\nGROUP BY T_DATA.ID\nORDER BY T_DATA.ID"),
+                                       + QStringLiteral(")\nORDER BY T_INSTITUTION.ID"),
                                    params);
     QVector<int> ids;
     ids.reserve(rs.count());
@@ -26,7 +28,7 @@ QVector<int> select(const Database &db, const QString &where, const QVariantMap 
 QVector<int> organisationsWithData(const Database &db)
 {
     return select(db,
-                  QStringLiteral("WHERE T_DATA.ID_Form=:ID_FORM AND "
+                  QStringLiteral("WHERE T_DATA.ID = T_INSTITUTION.ID AND T_DATA.ID_Form=:ID_FORM AND "
                                  "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0"),
                   {{QStringLiteral("ID_FORM"), constants::kFormId}});
 }
@@ -34,7 +36,7 @@ QVector<int> organisationsWithData(const Database &db)
 QVector<int> organisationsWithData(const Database &db, int only)
 {
     return select(db,
-                  QStringLiteral("WHERE T_INSTITUTION.ID=:ID AND T_DATA.ID_Form=:ID_FORM AND "
+                  QStringLiteral("WHERE T_INSTITUTION.ID=:ID AND T_DATA.ID = T_INSTITUTION.ID AND T_DATA.ID_Form=:ID_FORM AND "
                                  "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0"),
                   {{QStringLiteral("ID"), only}, {QStringLiteral("ID_FORM"), constants::kFormId}});
 }

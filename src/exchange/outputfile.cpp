@@ -5,17 +5,22 @@
 #include "db/error.h"
 #include "db/numbertext.h"
 #include "exchange/archive.h"
+#include "exchange/archivestream.h"
 #include "exchange/datahash.h"
+#include "exchange/exactsum.h"
 #include "exchange/storedvalue.h"
 #include "exchange/valuetext.h"
 #include "exchange/xmlwriter.h"
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 #include <array>
+#include <cmath>
 #include <cstring>
-#include <optional>
+#include <functional>
+#include <map>
 #include <sqlite3.h>
 #include <vector>
 
@@ -108,7 +113,7 @@ QByteArray institutionSelect()
 // date is slow enough to count over a few hundred of them.
 using DateTexts = QHash<QString, QString>;
 
-void writeInstitution(XmlWriter &xml, const Database &db, int id, const QByteArray *dataText, DateTexts &dates)
+void writeInstitution(XmlWriter &xml, const Database &db, int id, const QString *hash, DateTexts &dates)
 {
     static const QByteArray select = institutionSelect();
     std::array<QVariant, kInstitutionColumns.size()> values;
@@ -131,8 +136,8 @@ void writeInstitution(XmlWriter &xml, const Database &db, int id, const QByteArr
             xml.textElement(name, dateText(values[c]));
         }
     }
-    if (dataText)
-        xml.textElement("Hash", md5Hex(*dataText));
+    if (hash)
+        xml.textElement("Hash", *hash);
     xml.endElement();
 }
 
@@ -148,27 +153,23 @@ struct SectionColumns
     mutable QVector<XmlWriter::PreparedTag> tags;
 };
 
-// The data rows of the organisations written, read in one pass for the
-// document and for their hashes.
+// The data rows of the organisations written, read one organisation at a
+// time so that memory does not grow with their number.
 class DataRows
 {
 public:
-    // Rows of the form of every organisation with a record, or of only's
-    // alone when it is set; kept for the organisations with a filled row.
-    DataRows(const Database &db, std::optional<int> only);
+    explicit DataRows(const Database &db);
 
-    // In ascending ID, as organisationsWithData gives them.
-    const QVector<int> &organisations() const { return m_ids; }
-    // The data text of the i-th organisation, the same as dataText(db, id,
-    // false) gives: the filled rows are those the engine finds filled with
-    // the hash statement's own expression, in the same order (the table's
-    // key makes it total), and the values are read the same way.
-    const QByteArray &dataText(qsizetype i) const { return m_organisations[std::size_t(i)].text; }
-    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
+    // Reads the rows of the form of every organisation with a record, or of
+    // *only's alone when only is set, and calls written with the ID of each
+    // organisation with a filled row while its rows are held, in ascending
+    // ID.
+    void read(const Database &db, const int *only, const std::function<void(int)> &written);
 
     // Fails when a written field is no column of T_DATA.
     QVector<SectionColumns> sectionColumns(const FormLayout &layout) const;
-    void writeSections(XmlWriter &xml, qsizetype i, const QVector<SectionColumns> &sections) const;
+    // The rows held.
+    void writeSections(XmlWriter &xml, const QVector<SectionColumns> &sections) const;
 
 private:
     struct Row
@@ -178,14 +179,6 @@ private:
         QVariant dic;
         qsizetype values = 0; // first of its columns in m_spans
     };
-    struct Organisation
-    {
-        int id = 0;
-        qsizetype first = 0; // rows [first, end) of m_rows
-        qsizetype end = 0;
-        QByteArray text;
-    };
-
     int column(const QString &field) const;
 
     QStringList m_columns; // of T_DATA, in the order T_DATA.* gives them
@@ -199,8 +192,7 @@ private:
     };
     std::vector<Span> m_spans;
     std::vector<char> m_texts;
-    std::vector<Organisation> m_organisations;
-    QVector<int> m_ids;
+    int m_id = 0; // of the rows held
 };
 
 // The filled flag, then the table's columns; ordered by organisation and the
@@ -222,47 +214,31 @@ qint64 wholeNumber(sqlite3_stmt *stmt, int column)
                                                                : storedValue(stmt, column).toLongLong();
 }
 
-DataRows::DataRows(const Database &db, std::optional<int> only)
-    : m_columns(db.tableColumns(QStringLiteral("T_DATA")))
+DataRows::DataRows(const Database &db) : m_columns(db.tableColumns(QStringLiteral("T_DATA"))) {}
+
+void DataRows::read(const Database &db, const int *only, const std::function<void(int)> &written)
 {
     const int idColumn = column(QStringLiteral("ID")) + 1; // after the filled flag
     const int sectionColumn = column(QStringLiteral("ID_SECTION")) + 1;
     const int rowColumn = column(QStringLiteral("ID_ROW")) + 1;
     const int dicColumn = column(QStringLiteral("Dic_Val")) + 1;
-    std::array<int, 11> hashColumns{};
-    for (int i = 0; i < 11; ++i) {
-        const QString name = QStringLiteral("GR%1").arg(i + 3);
-        hashColumns[std::size_t(i)] = column(name);
-        if (hashColumns[std::size_t(i)] < 0)
-            throw Error(QStringLiteral("Поле '%1' не найдено в таблице T_DATA").arg(name));
-    }
     const int columns = int(m_columns.size());
 
-    Organisation org;
     bool filled = false;
-    // An organisation's rows are kept when one of them is filled.
+    // An organisation's rows are written when one of them is filled.
     const auto finish = [&] {
-        if (org.first == qsizetype(m_rows.size()))
-            return;
-        if (filled) {
-            org.end = qsizetype(m_rows.size());
-            m_ids << org.id;
-            m_organisations.push_back(std::move(org));
-        } else {
-            const std::size_t firstSpan = std::size_t(m_rows[std::size_t(org.first)].values);
-            m_texts.resize(m_spans[firstSpan].offset);
-            m_spans.resize(firstSpan);
-            m_rows.resize(std::size_t(org.first));
-        }
-        org = Organisation();
-        org.first = qsizetype(m_rows.size());
+        if (!m_rows.empty() && filled)
+            written(m_id);
+        m_rows.clear();
+        m_spans.clear();
+        m_texts.clear();
         filled = false;
     };
-    const auto read = [&](sqlite3_stmt *stmt) {
+    const auto readRow = [&](sqlite3_stmt *stmt) {
         const int id = int(wholeNumber(stmt, idColumn));
-        if (id != org.id || org.first == qsizetype(m_rows.size())) {
+        if (id != m_id || m_rows.empty()) {
             finish();
-            org.id = id;
+            m_id = id;
         }
         Row row;
         row.section = int(wholeNumber(stmt, sectionColumn));
@@ -293,21 +269,14 @@ DataRows::DataRows(const Database &db, std::optional<int> only)
             }
             m_spans.push_back(span);
         }
-        if (sqlite3_column_int(stmt, 0) != 0) {
+        if (sqlite3_column_int(stmt, 0) != 0)
             filled = true;
-            // A filled row has no NULL: the sum would be NULL, not above 0.
-            for (const int c : hashColumns) {
-                const Span span = m_spans[std::size_t(row.values + c)];
-                Q_ASSERT(span.size >= 0);
-                org.text.append(m_texts.data() + span.offset, span.size);
-            }
-        }
         m_rows.push_back(std::move(row));
     };
     if (only)
-        db.forEachRow(kOneOrganisationsDataRows, {constants::kFormId, *only}, read);
+        db.forEachRow(kOneOrganisationsDataRows, {constants::kFormId, *only}, readRow);
     else
-        db.forEachRow(kAllDataRows, {constants::kFormId}, read);
+        db.forEachRow(kAllDataRows, {constants::kFormId}, readRow);
     finish();
 }
 
@@ -340,17 +309,16 @@ QVector<SectionColumns> DataRows::sectionColumns(const FormLayout &layout) const
     return result;
 }
 
-void DataRows::writeSections(XmlWriter &xml, qsizetype i, const QVector<SectionColumns> &sections) const
+void DataRows::writeSections(XmlWriter &xml, const QVector<SectionColumns> &sections) const
 {
-    const Organisation &org = m_organisations[std::size_t(i)];
     // Rows come ordered by section; one the engine orders otherwise than its
     // whole number would still land in its own element.
     QHash<int, QVector<qsizetype>> bySection;
-    for (qsizetype r = org.first; r < org.end; ++r)
+    for (qsizetype r = 0; r < qsizetype(m_rows.size()); ++r)
         bySection[m_rows[std::size_t(r)].section] << r;
 
     xml.startElement("Sections");
-    xml.attribute("INSTITUTION_ID", qint64(org.id));
+    xml.attribute("INSTITUTION_ID", qint64(m_id));
     for (const SectionColumns &section : sections) {
         xml.startElement("Section");
         xml.attribute("ID", qint64(section.section));
@@ -378,11 +346,213 @@ void DataRows::writeSections(XmlWriter &xml, qsizetype i, const QVector<SectionC
     xml.endElement();
 }
 
-QString writeArchive(const QString &folder, const QString &baseName, const QByteArray &document)
+// The filled rows alone, in the same order as the rows written: each
+// organisation's seal and the sums of the head organisation's branches.
+#define ZORBIS_FILLED_ROWS                                                                                       \
+    "SELECT T_DATA.ID, T_DATA.ID_SECTION, T_DATA.ID_Row, T_DATA.Dic_val, T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, "    \
+    "T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "        \
+    "FROM T_DATA WHERE T_DATA.ID_Form=?1 AND T_DATA.ID IN (SELECT ID FROM T_INSTITUTION) AND "                  \
+    "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0"
+#define ZORBIS_FILLED_ORDER " ORDER BY T_DATA.ID, T_DATA.ID_Form, T_DATA.ID_SECTION, T_DATA.ID_Row, T_DATA.Dic_val"
+constexpr char kAllFilledRows[] = ZORBIS_FILLED_ROWS ZORBIS_FILLED_ORDER;
+constexpr char kOneOrganisationsFilledRows[] = ZORBIS_FILLED_ROWS " AND T_DATA.ID=?2" ZORBIS_FILLED_ORDER;
+#undef ZORBIS_FILLED_ROWS
+#undef ZORBIS_FILLED_ORDER
+constexpr int kKeyColumns = 4;   // ID, section, row, building
+constexpr int kValueColumns = 11; // GR3..GR13
+
+// A grouping column as the engine orders and groups it: NULL first, then
+// numbers by value (1 and 1.0 are one group), then texts by their bytes.
+struct GroupKey
 {
-    ZipArchive archive(outputArchivePath(folder, baseName));
-    archive.put(baseName + QStringLiteral(".xml"), document, constants::kArchivePassword);
-    archive.commit();
+    int rank = 0;
+    double number = 0;
+    QByteArray text;
+
+    static GroupKey read(sqlite3_stmt *row, int column)
+    {
+        GroupKey k;
+        const int type = sqlite3_column_type(row, column);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            k.rank = 1;
+            k.number = sqlite3_column_double(row, column);
+        } else if (type != SQLITE_NULL) {
+            k.rank = type == SQLITE_TEXT ? 2 : 3;
+            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(row, column));
+            k.text = QByteArray(bytes, sqlite3_column_bytes(row, column));
+        }
+        return k;
+    }
+    bool operator<(const GroupKey &o) const
+    {
+        if (rank != o.rank)
+            return rank < o.rank;
+        if (rank == 1)
+            return number < o.number;
+        return text < o.text;
+    }
+};
+using GroupKeys = std::array<GroupKey, 3>;
+
+// What the document says of the organisations before their rows: which
+// organisations it holds and their seals, from one read of their filled rows.
+struct Seals
+{
+    QVector<int> organisations; // with a filled row, in ascending ID
+    QVector<QString> hashes;    // of each, when asked for
+    QString headHash;           // of the sums over the head's branches
+};
+
+// *headId: the organisation whose branches' sums seal the document, when set.
+Seals readSeals(const Database &db, const int *only, bool withHashes, const int *headId)
+{
+    Seals seals;
+    // The branches summed are those whose PARENT_ID names the head, when
+    // the head has a record.
+    QSet<int> branches;
+    if (headId)
+        db.forEachRow("SELECT c.ID FROM T_INSTITUTION AS c INNER JOIN T_INSTITUTION AS h ON c.PARENT_ID = h.ID "
+                      "WHERE h.ID=?1",
+                      {*headId}, [&](sqlite3_stmt *row) { branches.insert(int(wholeNumber(row, 0))); });
+    std::map<GroupKeys, std::array<ExactSum, kValueColumns>> sums;
+
+    QByteArray text;
+    int current = 0;
+    bool any = false;
+    const auto finish = [&] {
+        if (!any)
+            return;
+        seals.organisations << current;
+        if (withHashes)
+            seals.hashes << md5Hex(text);
+        text.clear();
+    };
+    const auto readRow = [&](sqlite3_stmt *row) {
+        const int id = int(wholeNumber(row, 0));
+        if (!any || id != current) {
+            finish();
+            current = id;
+            any = true;
+        }
+        double values[kValueColumns];
+        for (int c = 0; c < kValueColumns; ++c) {
+            try {
+                values[c] = storedNumber(row, kKeyColumns + c);
+            } catch (const DamagedValue &e) {
+                throw damagedValueError(db, id, sqlite3_column_int(row, 1), sqlite3_column_int(row, 2),
+                                        QStringLiteral("GR%1").arg(c + 3), e.stored());
+            }
+            if (withHashes)
+                appendValueText(text, values[c]);
+        }
+        if (branches.contains(id)) {
+            auto &group = sums[{GroupKey::read(row, 1), GroupKey::read(row, 2), GroupKey::read(row, 3)}];
+            for (int c = 0; c < kValueColumns; ++c)
+                group[std::size_t(c)].add(values[c]);
+        }
+    };
+    if (only)
+        db.forEachRow(kOneOrganisationsFilledRows, {constants::kFormId, *only}, readRow);
+    else
+        db.forEachRow(kAllFilledRows, {constants::kFormId}, readRow);
+    finish();
+
+    if (headId) {
+        QByteArray headText;
+        for (const auto &group : sums)
+            for (std::size_t c = 0; c < group.second.size(); ++c) {
+                const double value = group.second[c].value();
+                // Sums of finite values can still overflow to an infinity.
+                if (!std::isfinite(value))
+                    throw Error(QStringLiteral("Сумма по графе GR%1 сводных данных организации с кодом %2 не является "
+                                               "конечным числом.")
+                                    .arg(c + 3)
+                                    .arg(*headId));
+                appendValueText(headText, value);
+            }
+        seals.headHash = md5Hex(headText);
+    }
+    return seals;
+}
+
+// Writes the document in pieces of about this size.
+constexpr qsizetype kPiece = 1 << 18;
+
+using DocumentSink = std::function<void(const char *, qsizetype)>;
+
+void writeDocument(const Database &db, const OutputDocument &doc, const DocumentSink &sink)
+{
+    const int *only = doc.full ? nullptr : &doc.chosenId;
+    const Seals seals = readSeals(db, only, doc.full, doc.full ? &doc.headId : nullptr);
+    const QVector<int> &organisations = seals.organisations;
+
+    XmlWriter xml;
+    xml.reserve(kPiece + (kPiece >> 2));
+    const auto pass = [&] {
+        if (xml.pendingSize() >= kPiece) {
+            sink(xml.pendingData(), xml.pendingSize());
+            xml.dropPending();
+        }
+    };
+    xml.startElement("Report");
+    xml.startElement("Service");
+    xml.textElement("ReportName", doc.reportName);
+    xml.textElement("CodeTemplate", constants::kCodeTemplate);
+    xml.textElement("VersionTemplate", constants::kVersionTemplate);
+    xml.textElement("Type_DB", QString::number(doc.databaseKind));
+    xml.textElement("Date", numtext::dateTime(doc.written));
+    if (doc.full)
+        xml.textElement("Hash", seals.headHash);
+    xml.endElement();
+
+    xml.startElement("Institutions");
+    DateTexts dates;
+    for (qsizetype i = 0; i < organisations.size(); ++i) {
+        writeInstitution(xml, db, organisations[i], doc.full ? &seals.hashes[i] : nullptr, dates);
+        pass();
+    }
+    xml.endElement();
+
+    const FormLayout layout = readLayout(db);
+    xml.startElement("Data");
+    if (!organisations.isEmpty()) {
+        DataRows rows(db);
+        const QVector<SectionColumns> sections = rows.sectionColumns(layout);
+        qsizetype next = 0;
+        rows.read(db, only, [&](int id) {
+            // The same filled rows were read a moment ago.
+            if (next >= organisations.size() || organisations[next] != id)
+                throw Error(QStringLiteral("Данные изменились во время записи выходного файла. Повторите выгрузку."));
+            ++next;
+            rows.writeSections(xml, sections);
+            pass();
+        });
+        if (next != organisations.size())
+            throw Error(QStringLiteral("Данные изменились во время записи выходного файла. Повторите выгрузку."));
+    }
+    xml.endElement();
+    xml.endElement();
+    sink(xml.pendingData(), xml.pendingSize());
+}
+
+// The archive written while the document is made, unless it holds other
+// entries: those are kept by writing it anew with the whole document.
+QString writeArchive(const Database &db, const OutputDocument &doc, const QString &folder, const QString &baseName)
+{
+    const QString path = outputArchivePath(folder, baseName);
+    const QString entry = baseName + QStringLiteral(".xml");
+    ZipArchive existing(path);
+    const QStringList entries = existing.entries();
+    if (entries.isEmpty() || entries == QStringList{entry}) {
+        for (const bool store : {false, true}) {
+            ArchiveStream stream(path, entry, constants::kArchivePassword, store);
+            writeDocument(db, doc, [&](const char *data, qsizetype size) { stream.write(data, size); });
+            if (stream.finish())
+                return baseName;
+        }
+    }
+    existing.put(entry, buildOutputDocument(db, doc), constants::kArchivePassword);
+    existing.commit();
     return baseName;
 }
 
@@ -409,40 +579,9 @@ QString outputArchivePath(const QString &folder, const QString &baseName)
 
 QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc)
 {
-    const DataRows rows(db, doc.full ? std::nullopt : std::optional<int>(doc.chosenId));
-    const QVector<int> &organisations = rows.organisations();
-
-    XmlWriter xml;
-    // The data rows are most of it; a row of eleven columns takes about 330
-    // bytes, an organisation's record about 1,500.
-    xml.reserve(4096 + qsizetype(organisations.size()) * 2048 + rows.rowCount() * 340);
-    xml.startElement("Report");
-    xml.startElement("Service");
-    xml.textElement("ReportName", doc.reportName);
-    xml.textElement("CodeTemplate", constants::kCodeTemplate);
-    xml.textElement("VersionTemplate", constants::kVersionTemplate);
-    xml.textElement("Type_DB", QString::number(doc.databaseKind));
-    xml.textElement("Date", numtext::dateTime(doc.written));
-    if (doc.full)
-        xml.textElement("Hash", md5Hex(dataText(db, doc.headId, true)));
-    xml.endElement();
-
-    xml.startElement("Institutions");
-    DateTexts dates;
-    for (qsizetype i = 0; i < organisations.size(); ++i)
-        writeInstitution(xml, db, organisations[i], doc.full ? &rows.dataText(i) : nullptr, dates);
-    xml.endElement();
-
-    const FormLayout layout = readLayout(db);
-    xml.startElement("Data");
-    if (!organisations.isEmpty()) {
-        const QVector<SectionColumns> sections = rows.sectionColumns(layout);
-        for (qsizetype i = 0; i < organisations.size(); ++i)
-            rows.writeSections(xml, i, sections);
-    }
-    xml.endElement();
-    xml.endElement();
-    return xml.bytes();
+    QByteArray document;
+    writeDocument(db, doc, [&](const char *data, qsizetype size) { document.append(data, size); });
+    return document;
 }
 
 QString CreateOutputXML(const Database &db, int headId, int databaseKind, const QString &folder, const QDateTime &now)
@@ -456,7 +595,7 @@ QString CreateOutputXML(const Database &db, int headId, int databaseKind, const 
     doc.written = written;
     doc.full = true;
     doc.headId = headId;
-    return writeArchive(folder, baseName, buildOutputDocument(db, doc));
+    return writeArchive(db, doc, folder, baseName);
 }
 
 QString CreateOutputXMLforFIL(const Database &db, int chosenId, int databaseKind, const QString &folder,
@@ -469,7 +608,7 @@ QString CreateOutputXMLforFIL(const Database &db, int chosenId, int databaseKind
     doc.written = clock(now);
     doc.full = false;
     doc.chosenId = chosenId;
-    return writeArchive(folder, constants::kBranchFileName, buildOutputDocument(db, doc));
+    return writeArchive(db, doc, folder, constants::kBranchFileName);
 }
 
 } // namespace zorbis

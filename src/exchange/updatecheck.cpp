@@ -3,16 +3,13 @@
 #include "db/constants.h"
 #include "db/error.h"
 #include "db/numbertext.h"
+#include "db/version.h"
 #include "exchange/archive.h"
 #include "exchange/upload.h"
 #include "exchange/xmlwriter.h"
 
 #include <QNetworkProxyFactory>
 #include <QUrl>
-
-#ifndef ZORBIS_PROGRAM_VERSION
-#define ZORBIS_PROGRAM_VERSION "0.0.0.0"
-#endif
 
 namespace zorbis {
 
@@ -73,7 +70,7 @@ QString systemProxyText()
 
 QString programVersion()
 {
-    QStringList parts = QString::fromLatin1(ZORBIS_PROGRAM_VERSION).split(QLatin1Char('.'));
+    QStringList parts = kProgramVersion.split(QLatin1Char('.'));
     while (parts.size() < 4)
         parts << QStringLiteral("0");
     return parts.mid(0, 4).join(QLatin1Char('.'));

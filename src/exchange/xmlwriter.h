@@ -50,6 +50,12 @@ public:
     // The document so far; complete once every element is ended.
     const QByteArray &bytes() const;
     int depth() const { return m_depth; }
+    // For a document passed on in pieces: the bytes written since the last
+    // drop, which lets them go; the writer goes on where it stood and its
+    // buffer is used again.
+    const char *pendingData() const { return m_data; }
+    qsizetype pendingSize() const { return m_size; }
+    void dropPending() { m_size = 0; }
     // Room for a document of about this many bytes, so that a large one is
     // not copied over and over while it grows.
     void reserve(qsizetype bytes);

@@ -1,6 +1,7 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "exchange/archive.h"
+#include "exchange/datahash.h"
 #include "exchange/outputfile.h"
 #include "fixture.h"
 #include "testfolder.h"
@@ -124,6 +125,37 @@ private slots:
         const QString archive = outputArchivePath(folder.path(), base);
         QCOMPARE(ZipArchive(archive).entries(), QStringList{base + QStringLiteral(".xml")});
         compareWithGolden(ZipArchive(archive).read(base + QStringLiteral(".xml"), kPassword), "output_full.xml");
+    }
+
+    // A document far larger than the pieces it is packed in: the archive
+    // holds it whole, every organisation's rows and seal are in it, and the
+    // head's seal is the sums over all its branches.
+    void largeDocumentIsWhole()
+    {
+        TestFolder folder;
+        Database db(folder.folder().database());
+        fillFixture(db);
+        const QByteArray small = buildOutputDocument(db, {QStringLiteral("x"), 0, kWritten, true, 100, 0});
+        constexpr int kBranches = 60, kRows = 100;
+        Transaction tx(db);
+        QStringList rows;
+        for (int b = 0; b < kBranches; ++b) {
+            addOrganisation(db, 1000 + b, 100);
+            for (int r = 1; r <= kRows; ++r)
+                rows << QStringLiteral("%1 1 %2 0: %3 %4.25 -%5").arg(1000 + b).arg(r).arg(b * r).arg(r).arg(b);
+        }
+        addRows(db, rows);
+        tx.commit();
+
+        const QString base = CreateOutputXML(db, 100, 0, folder.path(), kWritten);
+        const QByteArray document = ZipArchive(outputArchivePath(folder.path(), base)).read(base + QStringLiteral(".xml"), kPassword);
+        QVERIFY(document.size() > 1000000);
+        QCOMPARE(document, buildOutputDocument(db, {base, 0, kWritten, true, 100, 0}));
+        QVERIFY(document.endsWith("</Report>\r\n") || document.endsWith("</Report>"));
+        QCOMPARE(document.count("<Row "), small.count("<Row ") + kBranches * kRows);
+        QCOMPARE(document.count("<Sections "), small.count("<Sections ") + kBranches);
+        QVERIFY(document.contains("<Hash>" + MD5(GetHash(db, 100, true)).toLatin1() + "</Hash>"));
+        QVERIFY(document.contains("<Hash>" + MD5(GetHash(db, 1000 + kBranches - 1, false)).toLatin1() + "</Hash>"));
     }
 
     void branchFileMatchesGolden()

@@ -21,7 +21,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZORBIS"));
     QApplication::setApplicationVersion(zorbis::kProgramVersion);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorbis.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("zorbis"));
 
     // Every number shows and parses with the decimal comma, whatever the machine's locale.
@@ -50,5 +49,7 @@ int main(int argc, char *argv[])
 
     if (!windows.start())
         return 1;
+    // Reading the icon's picture waits until the first window is up.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorbis.png"))); });
     return QApplication::exec();
 }

@@ -1,0 +1,362 @@
+#include "exchange/archivestream.h"
+
+#include "db/error.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
+#include <array>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+namespace zorbis {
+
+namespace {
+
+// Pieces waiting for the worker; the writer waits beyond this.
+constexpr std::size_t kQueued = 4;
+constexpr int kNormalLevel = 6;
+constexpr std::size_t kOutChunk = 1 << 18;
+constexpr quint32 kLocalHeaderSize = 30;
+constexpr int kEncryptionHeaderSize = 12;
+// Encrypted, sizes and checksum in a descriptor after the data.
+constexpr quint16 kFlags = 0x0001 | 0x0008;
+constexpr quint16 kUtf8Name = 0x0800;
+
+void put16(QByteArray &out, quint16 v)
+{
+    out.append(char(v & 0xff)).append(char(v >> 8));
+}
+
+void put32(QByteArray &out, quint32 v)
+{
+    put16(out, quint16(v & 0xffff));
+    put16(out, quint16(v >> 16));
+}
+
+// The traditional PKWARE stream cipher.
+class PkwareCipher
+{
+public:
+    explicit PkwareCipher(const QByteArray &password) : m_table(get_crc_table())
+    {
+        for (const char c : password)
+            update(quint8(c));
+    }
+    void encrypt(char *data, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i) {
+            const quint8 plain = quint8(data[i]);
+            const quint16 t = quint16(m_keys[2] | 2);
+            data[i] = char(plain ^ quint8((t * (t ^ 1)) >> 8));
+            update(plain);
+        }
+    }
+
+private:
+    quint32 crc(quint32 value, quint8 c) const { return quint32(m_table[(value ^ c) & 0xff]) ^ (value >> 8); }
+    void update(quint8 c)
+    {
+        m_keys[0] = crc(m_keys[0], c);
+        m_keys[1] = (m_keys[1] + (m_keys[0] & 0xff)) * 134775813u + 1;
+        m_keys[2] = crc(m_keys[2], quint8(m_keys[1] >> 24));
+    }
+
+    const z_crc_t *m_table;
+    std::array<quint32, 3> m_keys{0x12345678u, 0x23456789u, 0x34567890u};
+};
+
+} // namespace
+
+struct ArchiveStream::State
+{
+    QString path;
+    QByteArray name;
+    bool store = false;
+    quint16 flags = kFlags;
+    quint16 dosTime = 0;
+    quint16 dosDate = 0;
+    std::unique_ptr<QTemporaryFile> temp;
+    int fd = -1;
+    PkwareCipher cipher;
+    std::array<char, kEncryptionHeaderSize> encryptionHeader{};
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> queue;
+    std::vector<QByteArray> spare; // buffers of pieces done
+    bool ended = false;
+    bool abandoned = false;
+    bool failed = false;
+    QString error;
+    std::thread worker;
+
+    // Worker's results.
+    quint32 crc = 0;
+    quint64 size = 0;
+    quint64 compressed = 0; // the encryption header included
+
+    explicit State(const QByteArray &password) : cipher(password) {}
+
+    void fail(const QString &message)
+    {
+        std::lock_guard lock(mutex);
+        failed = true;
+        error = message;
+        changed.notify_all();
+    }
+    bool writeAll(const char *data, std::size_t size);
+    bool writeEncrypted(char *data, std::size_t size)
+    {
+        cipher.encrypt(data, size);
+        compressed += size;
+        return writeAll(data, size);
+    }
+    QByteArray localHeader() const;
+    void run();
+};
+
+bool ArchiveStream::State::writeAll(const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            fail(QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+QByteArray ArchiveStream::State::localHeader() const
+{
+    QByteArray h;
+    put32(h, 0x04034b50);
+    put16(h, 20);
+    put16(h, flags);
+    put16(h, store ? 0 : 8);
+    put16(h, dosTime);
+    put16(h, dosDate);
+    put32(h, crc);
+    put32(h, quint32(compressed));
+    put32(h, quint32(size));
+    put16(h, quint16(name.size()));
+    put16(h, 0);
+    h += name;
+    return h;
+}
+
+void ArchiveStream::State::run()
+{
+    z_stream zs{};
+    if (!store && deflateInit2(&zs, kNormalLevel, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
+        fail(QStringLiteral("zlib: deflateInit2"));
+        return;
+    }
+    struct Ender
+    {
+        z_stream &zs;
+        bool active;
+        ~Ender()
+        {
+            if (active)
+                deflateEnd(&zs);
+        }
+    } ender{zs, !store};
+
+    const QByteArray header = localHeader();
+    if (!writeAll(header.constData(), std::size_t(header.size())))
+        return;
+    std::array<char, kEncryptionHeaderSize> eh = encryptionHeader;
+    if (!writeEncrypted(eh.data(), eh.size()))
+        return;
+
+    std::vector<char> out(kOutChunk);
+    // Deflates what is given (nothing at the end) and writes what comes out.
+    const auto deflateSome = [&](const char *data, std::size_t size, int flush) {
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        zs.avail_in = uInt(size);
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(out.data());
+            zs.avail_out = uInt(out.size());
+            const int rc = deflate(&zs, flush);
+            if (rc == Z_STREAM_ERROR) {
+                fail(QStringLiteral("zlib: deflate"));
+                return false;
+            }
+            const std::size_t produced = out.size() - zs.avail_out;
+            if (produced > 0 && !writeEncrypted(out.data(), produced))
+                return false;
+        } while (zs.avail_out == 0 || zs.avail_in > 0);
+        return true;
+    };
+
+    for (;;) {
+        QByteArray piece;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !queue.empty() || ended || abandoned; });
+            if (abandoned)
+                return;
+            if (queue.empty())
+                break;
+            piece = std::move(queue.front());
+            queue.pop_front();
+            changed.notify_all();
+        }
+        crc = quint32(crc32_z(crc, reinterpret_cast<const Bytef *>(piece.constData()), std::size_t(piece.size())));
+        size += quint64(piece.size());
+        if (store) {
+            if (!writeEncrypted(piece.data(), std::size_t(piece.size())))
+                return;
+        } else if (!deflateSome(piece.constData(), std::size_t(piece.size()), Z_NO_FLUSH)) {
+            return;
+        }
+        std::lock_guard lock(mutex);
+        spare.push_back(std::move(piece));
+    }
+    if (!store && !deflateSome(nullptr, 0, Z_FINISH))
+        return;
+    if (size > 0xffffffffu || compressed > 0xffffffffu) {
+        fail(QStringLiteral("Файл слишком велик для архива ZIP"));
+        return;
+    }
+
+    QByteArray tail;
+    put32(tail, 0x08074b50);
+    put32(tail, crc);
+    put32(tail, quint32(compressed));
+    put32(tail, quint32(size));
+    const quint32 directory = kLocalHeaderSize + quint32(name.size()) + quint32(compressed) + 16;
+    QByteArray central;
+    put32(central, 0x02014b50);
+    put16(central, 0x033f); // made on Unix, by a writer of version 6.3
+    central += localHeader().mid(4, 26);
+    put16(central, 0); // comment
+    put16(central, 0); // disk
+    put16(central, 0); // internal attributes
+    put32(central, 0100666u << 16);
+    put32(central, 0); // local header's offset
+    central += name;
+    tail += central;
+    put32(tail, 0x06054b50);
+    put16(tail, 0);
+    put16(tail, 0);
+    put16(tail, 1);
+    put16(tail, 1);
+    put32(tail, quint32(central.size()));
+    put32(tail, directory);
+    put16(tail, 0);
+    if (!writeAll(tail.constData(), std::size_t(tail.size())))
+        return;
+    // The local header gets the sizes too, as the archives written so far
+    // had them.
+    const QByteArray done = localHeader();
+    if (::pwrite(fd, done.constData(), std::size_t(done.size()), 0) != done.size())
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+ArchiveStream::ArchiveStream(const QString &path, const QString &entryName, const QString &password, bool store)
+    : m(std::make_unique<State>(password.toUtf8()))
+{
+    m->path = path;
+    m->name = entryName.toUtf8();
+    m->store = store;
+    for (const char c : m->name)
+        if (quint8(c) >= 0x80)
+            m->flags |= kUtf8Name;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    m->dosTime = quint16((t.hour() << 11) | (t.minute() << 5) | (t.second() / 2));
+    m->dosDate = quint16(((std::max(d.year(), 1980) - 1980) << 9) | (d.month() << 5) | d.day());
+    // Random bytes, then the check byte readers test the password with: the
+    // time's high byte, since the checksum comes after the data.
+    for (int i = 0; i < kEncryptionHeaderSize - 1; ++i)
+        m->encryptionHeader[std::size_t(i)] = char(QRandomGenerator::global()->bounded(256));
+    m->encryptionHeader[kEncryptionHeaderSize - 1] = char(m->dosTime >> 8);
+
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    m->temp = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    if (!m->temp->open())
+        throw Error(QStringLiteral("Не удается создать файл в папке '%1': %2")
+                        .arg(QDir::toNativeSeparators(folder), m->temp->errorString()));
+    m->fd = m->temp->handle();
+    m->worker = std::thread([s = m.get()] { s->run(); });
+}
+
+ArchiveStream::~ArchiveStream()
+{
+    if (m->worker.joinable()) {
+        {
+            std::lock_guard lock(m->mutex);
+            m->abandoned = true;
+            m->changed.notify_all();
+        }
+        m->worker.join();
+    }
+}
+
+void ArchiveStream::write(const char *data, qsizetype size)
+{
+    std::unique_lock lock(m->mutex);
+    m->changed.wait(lock, [&] { return m->queue.size() < kQueued || m->failed; });
+    if (m->failed)
+        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path), m->error));
+    QByteArray piece;
+    if (!m->spare.empty()) {
+        piece = std::move(m->spare.back());
+        m->spare.pop_back();
+    }
+    lock.unlock();
+    piece.resize(0); // keeps its room
+    piece.append(data, size);
+    lock.lock();
+    m->queue.push_back(std::move(piece));
+    m->changed.notify_all();
+}
+
+bool ArchiveStream::finish()
+{
+    {
+        std::lock_guard lock(m->mutex);
+        m->ended = true;
+        m->changed.notify_all();
+    }
+    m->worker.join();
+    if (m->failed)
+        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path), m->error));
+    if (!m->store && m->compressed - kEncryptionHeaderSize >= m->size)
+        return false;
+
+    m->temp->close();
+    const auto permissions = QFileInfo::exists(m->path)
+        ? QFile::permissions(m->path)
+        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(m->temp->fileName(), permissions);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(m->temp->fileName()).toStdString(),
+                            QFile::encodeName(m->path).toStdString(), ec);
+    if (ec)
+        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path), QString::fromLocal8Bit(ec.message())));
+    m->temp->setAutoRemove(false);
+    return true;
+}
+
+} // namespace zorbis
