@@ -1,6 +1,7 @@
 #include "exchange/backup.h"
 
 #include "db/constants.h"
+#include "db/databasecheck.h"
 #include "db/database.h"
 #include "db/error.h"
 #include "db/lockfile.h"
@@ -140,6 +141,8 @@ bool MakeBackup(const ProgramFolder &folder, const QString &backupPath, UserInte
     {
         // The engine's own copy is consistent even while another program writes.
         Database db(folder.database());
+        // A damaged file is refused before it is copied, so that a backup is never a damaged copy.
+        checkDatabaseIntact(db);
         db.execNative(QStringLiteral("VACUUM INTO ?"), {copy});
     }
     ZipArchive archive(backupArchivePath(backupPath));

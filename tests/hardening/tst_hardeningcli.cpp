@@ -233,7 +233,7 @@ private slots:
                                    "VALUES (100, 227, 1, 1, 0, 5, %1)")
                         .arg(stored));
         const QString out = folder.file(QStringLiteral("out"));
-        if (args.first() == QLatin1String("export"))
+        if (args.first() == QLatin1String("export") || args.first() == QLatin1String("backup"))
             args << QStringLiteral("--out") << out;
         const Run run = cli(folder.path(), args);
         QCOMPARE(run.exitCode, 2);
@@ -254,6 +254,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("index page, export") << "index" << QStringList{"export", "100", "--branch"}
                                             << "База данных DBZORBIS.mdb повреждена";
+        QTest::newRow("index page, backup") << "index" << QStringList{"backup"} << "База данных DBZORBIS.mdb повреждена";
         QTest::newRow("no sections, check") << "T_SECTION" << QStringList{"check", "100"}
                                             << "В базе данных DBZORBIS.mdb нет описания формы 227 (пусты таблицы T_SECTION)";
         QTest::newRow("no columns, check") << "T_FORM_COL" << QStringList{"check", "100"}
@@ -295,7 +296,7 @@ private slots:
             sql(folder, QStringLiteral("DELETE FROM %1").arg(damage));
         }
         const QString out = folder.file(QStringLiteral("out"));
-        if (args.first() == QLatin1String("export"))
+        if (args.first() == QLatin1String("export") || args.first() == QLatin1String("backup"))
             args << QStringLiteral("--out") << out;
         const Run run = cli(folder.path(), args);
         QCOMPARE(run.exitCode, 2);
