@@ -21,16 +21,13 @@ int check(Context &ctx)
         return kError;
 
     Database db(ctx.folder.database());
-    const QVariant parent =
-        db.scalar(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), orgId}});
-    if (!parent.isValid()) {
-        ctx.err << "Организация с кодом " << orgId << " не найдена" << Qt::endl;
+    const std::optional<ChosenOrganisation> chosen = knownOrganisation(ctx, db, orgId);
+    if (!chosen)
         return kError;
-    }
 
     TerminalUi ui(ctx.err);
     RecordSet written;
-    if (runControl(db, orgId, parent.toInt(), ui, &written) == ControlRunResult::NoData)
+    if (runControl(db, orgId, chosen->parentId, ui, &written) == ControlRunResult::NoData)
         return kNoData;
 
     const QVector<ProtocolEntry> entries = protocolEntries(written);

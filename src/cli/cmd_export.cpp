@@ -37,11 +37,9 @@ int exportFile(Context &ctx)
         return kError;
 
     Database db(ctx.folder.database());
-    const std::optional<ChosenOrganisation> chosen = findOrganisation(db, chosenId);
-    if (!chosen) {
-        ctx.err << "Организация с кодом " << chosenId << " не найдена" << Qt::endl;
+    const std::optional<ChosenOrganisation> chosen = knownOrganisation(ctx, db, chosenId);
+    if (!chosen)
         return kError;
-    }
 
     TerminalUi ui(ctx.err);
     OutputOperation operation(db, ctx.folder, readDatabaseKind(db), ui);

@@ -34,11 +34,8 @@ int hash(Context &ctx)
 
     const Database db(ctx.folder.database());
     checkFormDatabase(db, constants::kFormId);
-    if (!db.scalar(QStringLiteral("SELECT ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), orgId}})
-             .isValid()) {
-        ctx.err << "Организация с кодом " << orgId << " не найдена" << Qt::endl;
+    if (!knownOrganisation(ctx, db, orgId))
         return kError;
-    }
     const QString data = GetHash(db, orgId, consolidated);
     ctx.out << (text ? data : MD5(data)) << Qt::endl;
     return kOk;

@@ -20,10 +20,8 @@ int importValues(Context &ctx)
     if (!parseId(ctx, ctx.args.first(), orgId))
         return kError;
     Database db(ctx.folder.database());
-    if (!db.scalar(QStringLiteral("SELECT ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), orgId}}).isValid()) {
-        ctx.err << "Организация с кодом " << orgId << " не найдена" << Qt::endl;
+    if (!knownOrganisation(ctx, db, orgId))
         return kError;
-    }
     const ValueImport::Result result = ValueImport::importFile(db, orgId, ctx.args[1]);
     // Every refused line, however many: a script may want them all.
     ctx.out << result.summary(int(result.refused.size())) << Qt::endl;

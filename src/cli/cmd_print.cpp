@@ -44,14 +44,11 @@ int print(Context &ctx)
         return kError;
 
     const Database db(ctx.folder.database());
-    const QVariant parent = db.scalar(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"),
-                                      {{QStringLiteral("ID"), orgId}});
-    if (!parent.isValid()) {
-        ctx.err << "Организация с кодом " << orgId << " не найдена" << Qt::endl;
+    const std::optional<ChosenOrganisation> chosen = knownOrganisation(ctx, db, orgId);
+    if (!chosen)
         return kError;
-    }
     const std::unique_ptr<QTextDocument> doc =
-        PrintForm::document(PrintForm::prepare(db, ctx.folder, kind, orgId, parent.toInt()));
+        PrintForm::document(PrintForm::prepare(db, ctx.folder, kind, orgId, chosen->parentId));
     exportByExtension(*doc, out);
     ctx.out << QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath()) << Qt::endl;
     return kOk;

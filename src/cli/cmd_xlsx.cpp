@@ -30,10 +30,8 @@ int xlsx(Context &ctx)
     if (!parseId(ctx, rest.first(), orgId))
         return kError;
     Database db(ctx.folder.database());
-    if (!db.scalar(QStringLiteral("SELECT ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), orgId}}).isValid()) {
-        ctx.err << "Организация с кодом " << orgId << " не найдена" << Qt::endl;
+    if (!knownOrganisation(ctx, db, orgId))
         return kError;
-    }
     writeFormWorkbook(db, orgId, out);
     ctx.out << QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath()) << Qt::endl;
     return kOk;

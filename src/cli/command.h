@@ -3,6 +3,7 @@
 #include "control/protocol.h"
 #include "db/programfolder.h"
 #include "db/userinterface.h"
+#include "exchange/outputoperation.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -32,6 +33,10 @@ struct Command
 
 // Parses an organisation identifier argument; prints an error and returns false if it is not one.
 bool parseId(Context &ctx, const QString &text, int &id);
+
+// The organisation with this identifier and its head; prints
+// "Организация с кодом N не найдена" and gives nullopt when there is none.
+std::optional<ChosenOrganisation> knownOrganisation(Context &ctx, const Database &db, int id);
 
 // What the window would show in a message box goes to standard error, one
 // paragraph a line; questions take their default answer.

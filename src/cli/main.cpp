@@ -56,6 +56,14 @@ bool parseId(Context &ctx, const QString &text, int &id)
     return ok;
 }
 
+std::optional<ChosenOrganisation> knownOrganisation(Context &ctx, const Database &db, int id)
+{
+    std::optional<ChosenOrganisation> found = findOrganisation(db, id);
+    if (!found)
+        ctx.err << "Организация с кодом " << id << " не найдена" << Qt::endl;
+    return found;
+}
+
 void TerminalUi::message(const QString &caption, const QString &text, MessageIcon icon)
 {
     RecordingUserInterface::message(caption, text, icon);
