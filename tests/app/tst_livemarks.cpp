@@ -20,26 +20,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace zorbis;
 using zorbis::test::TestFolder;
 
 namespace {
-
-void makeDemo(const TestFolder &tf)
-{
-    tf.copyFromProgram(QStringLiteral("InfoScriptGenerate.xml"));
-    tf.copyFromProgram(QStringLiteral("RezultProverka.html"));
-    Database db(tf.folder().database());
-    importOrganisationList(db, tf.folder().organisationList());
-    QFile values(test::sourceDir() + QStringLiteral("/data/demo/values.sql"));
-    QVERIFY(values.open(QIODevice::ReadOnly));
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db.nativeHandle(), values.readAll().constData(), nullptr, nullptr, &error);
-    sqlite3_free(error);
-    QCOMPARE(rc, SQLITE_OK);
-}
 
 LiveMarks *liveMarks(TfrmData &w)
 {
@@ -89,7 +74,7 @@ private slots:
     void typingABreakingValueMarksItsCells()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         Window win(tf);
         QVERIFY(QTest::qWaitForWindowActive(&win.w));
         LiveMarks *live = liveMarks(win.w);
@@ -126,7 +111,7 @@ private slots:
     void buildingCellsAreMarked()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         {
             Database db(tf.folder().database());
             db.exec(QStringLiteral("UPDATE T_DATA SET GR6=1500 WHERE ID=1 AND ID_SECTION=2 AND Dic_Val=2"));
@@ -160,7 +145,7 @@ private slots:
     void counterOpensTheProtocol()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         {
             Database db(tf.folder().database());
             db.exec(QStringLiteral("UPDATE T_DATA SET GR4=25 WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=3"));
@@ -178,7 +163,7 @@ private slots:
     void switchOffIsKept()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         {
             Database db(tf.folder().database());
             db.exec(QStringLiteral("UPDATE T_DATA SET GR4=25 WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=3"));

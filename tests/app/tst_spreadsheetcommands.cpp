@@ -12,25 +12,11 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace zorbis;
 using zorbis::test::TestFolder;
 
 namespace {
-
-void makeDemo(const TestFolder &tf)
-{
-    tf.copyFromProgram(QStringLiteral("InfoScriptGenerate.xml"));
-    Database db(tf.folder().database());
-    importOrganisationList(db, tf.folder().organisationList());
-    QFile values(test::sourceDir() + QStringLiteral("/data/demo/values.sql"));
-    QVERIFY(values.open(QIODevice::ReadOnly));
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db.nativeHandle(), values.readAll().constData(), nullptr, nullptr, &error);
-    sqlite3_free(error);
-    QCOMPARE(rc, SQLITE_OK);
-}
 
 // What the grid of section 1.1 shows in a row's column 3.
 QString shownInColumn3(TfrmData &w, int rowNumber)
@@ -52,7 +38,7 @@ private slots:
     void commandsSitInTheirMenus()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         RecordingUserInterface ui;
         TfrmData w(tf.folder(), ui);
         auto *commands = w.findChild<SpreadsheetCommands *>();
@@ -77,7 +63,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, summary);
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         tf.write(QStringLiteral("values.csv"), "Раздел;Строка;Графа;Значение\n1.1;2;3;7,5\n1.3;13;4;5\n");
         RecordingUserInterface ui;
         TfrmData w(tf.folder(), ui);
@@ -101,7 +87,7 @@ private slots:
     void importErrorKeepsEverything()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         tf.write(QStringLiteral("values.csv"), "Раздел;Строка;Графа;Значение\n");
         RecordingUserInterface ui;
         TfrmData w(tf.folder(), ui);
@@ -116,7 +102,7 @@ private slots:
     void exportWritesTheWorkbook()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         RecordingUserInterface ui;
         TfrmData w(tf.folder(), ui);
         w.show();

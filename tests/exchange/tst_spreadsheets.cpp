@@ -17,25 +17,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace zorbis;
 using zorbis::test::TestFolder;
 
 namespace {
-
-void makeDemo(const TestFolder &tf)
-{
-    tf.copyFromProgram(QStringLiteral("InfoScriptGenerate.xml"));
-    Database db(tf.folder().database());
-    importOrganisationList(db, tf.folder().organisationList());
-    QFile values(test::sourceDir() + QStringLiteral("/data/demo/values.sql"));
-    QVERIFY(values.open(QIODevice::ReadOnly));
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db.nativeHandle(), values.readAll().constData(), nullptr, nullptr, &error);
-    sqlite3_free(error);
-    QCOMPARE(rc, SQLITE_OK);
-}
 
 // Every stored value of organisation 1 outside section 1.2 that is not 0,
 // by "section|row|column" (rows the import completes hold zeros).
@@ -127,7 +113,7 @@ private slots:
     void formWorkbookReadsBack()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         const QString path = tf.file(QStringLiteral("form.xlsx"));
         {
             Database db(tf.folder().database());
@@ -218,7 +204,7 @@ private slots:
         QFETCH(QString, decimal);
         QFETCH(bool, quoted);
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         Database db(tf.folder().database());
         QMap<QString, double> before = storedValues(db);
         QHash<int, SectionLayout> layout;
@@ -285,7 +271,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(QString, reason);
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         Database db(tf.folder().database());
         QMap<QString, double> expected = storedValues(db);
         expected[QStringLiteral("1|1|3")] = 44;
@@ -314,7 +300,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(double, stored);
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         Database db(tf.folder().database());
         const ValueImport::Result result = ValueImport::importText(db, 1, kHeader + line);
         QVERIFY2(result.refused.isEmpty(), qPrintable(result.summary()));
@@ -325,7 +311,7 @@ private slots:
     void rowsNotStoredYetAreAdded()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         Database db(tf.folder().database());
         db.exec(QStringLiteral("DELETE FROM T_DATA WHERE ID=1 AND ID_SECTION=6"));
         const ValueImport::Result result = ValueImport::importText(db, 1, kHeader + "2.1;3;4;12\n");
@@ -347,7 +333,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         Database db(tf.folder().database());
         db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON T_DATA WHEN NEW.GR3 = 666 "
                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
@@ -359,7 +345,7 @@ private slots:
     void windowsCodePageIsRead()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         Database db(tf.folder().database());
         // "Раздел 1.1" in windows-1251.
         const QByteArray line = QByteArray("\xD0\xE0\xE7\xE4\xE5\xEB 1.1;2;3;8\r\n");
@@ -383,7 +369,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(double, stored);
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         tf.write(QStringLiteral("values.csv"), content);
         const Run run = cli(tf.path(), {QStringLiteral("import"), QStringLiteral("1"), tf.file(QStringLiteral("values.csv"))});
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
@@ -396,7 +382,7 @@ private slots:
     void commandLineWorkbook()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         const QString out = tf.file(QStringLiteral("form.xlsx"));
         const Run run = cli(tf.path(), {QStringLiteral("xlsx"), QStringLiteral("1"), QStringLiteral("--out"), out});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));

@@ -11,27 +11,11 @@
 #include <QFile>
 #include <QTest>
 #include <algorithm>
-#include <sqlite3.h>
 
 using namespace zorbis;
 using zorbis::test::TestFolder;
 
 namespace {
-
-// The demo: its organisation list and the values that pass the control.
-void makeDemo(const TestFolder &tf)
-{
-    tf.copyFromProgram(QStringLiteral("InfoScriptGenerate.xml"));
-    tf.copyFromProgram(QStringLiteral("RezultProverka.html"));
-    Database db(tf.folder().database());
-    importOrganisationList(db, tf.folder().organisationList());
-    QFile values(test::sourceDir() + QStringLiteral("/data/demo/values.sql"));
-    QVERIFY(values.open(QIODevice::ReadOnly));
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db.nativeHandle(), values.readAll().constData(), nullptr, nullptr, &error);
-    sqlite3_free(error);
-    QCOMPARE(rc, SQLITE_OK);
-}
 
 void setValue(Database &db, int section, int row, int column, double value)
 {
@@ -100,7 +84,7 @@ private slots:
     void marksFollowTheProtocol()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         Database db(tf.folder().database());
         setValue(db, 1, 3, 4, 25.0);  // 1.1: column 4 above column 3 in row 03, and row 01's sum
         setValue(db, 3, 4, 5, 900);   // 1.3: row 04 above row 03 in column 5
@@ -146,7 +130,7 @@ private slots:
     void organisationWithoutDataHasItsRequisitesOnly()
     {
         TestFolder tf;
-        makeDemo(tf);
+        tf.makeDemo();
         Database db(tf.folder().database());
         db.exec(QStringLiteral("UPDATE T_INSTITUTION SET INN=NULL WHERE ID=3"));
         const QVector<ProtocolEntry> entries = controlInMemory(db, 3, 1);

@@ -1,7 +1,11 @@
 #include "testfolder.h"
 
-#include <QFile>
+#include "app/core/startup.h"
+#include "db/database.h"
+
 #include <QDir>
+#include <QFile>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace zorbis::test {
@@ -39,6 +43,23 @@ void TestFolder::write(const QString &name, const QByteArray &content) const
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error(("cannot write " + name).toStdString());
     f.write(content);
+}
+
+void TestFolder::makeDemo() const
+{
+    copyFromProgram(QStringLiteral("InfoScriptGenerate.xml"));
+    copyFromProgram(QStringLiteral("RezultProverka.html"));
+    Database db(folder().database());
+    importOrganisationList(db, folder().organisationList());
+    QFile values(sourceDir() + QStringLiteral("/data/demo/values.sql"));
+    if (!values.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read data/demo/values.sql");
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db.nativeHandle(), values.readAll().constData(), nullptr, nullptr, &error);
+    const std::string text = error ? error : "";
+    sqlite3_free(error);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("demo values: " + text);
 }
 
 } // namespace zorbis::test

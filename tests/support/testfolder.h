@@ -22,6 +22,9 @@ public:
     void copyFromProgram(const QString &name) const;
     // Writes a file of the folder.
     void write(const QString &name, const QByteArray &content) const;
+    // The demo: the organisation list imported and the demo values (which
+    // pass the control) entered, with the protocol's template beside them.
+    void makeDemo() const;
 
 private:
     QTemporaryDir m_dir;
