@@ -44,9 +44,9 @@ int exportFile(Context &ctx)
     TerminalUi ui(ctx.err);
     OutputOperation operation(db, ctx.folder, readDatabaseKind(db), ui);
     const OutputKind kind = branch ? OutputKind::BranchFile : OutputKind::FullFile;
-    const OutputCheck check = operation.check(kind, *chosen);
+    const OutputCheck check = operation.check(kind, *chosen, protocolPrinter(ctx.out));
     if (!check) {
-        printProtocol(ctx.out, check.written);
+        ctx.out.flush();
         return kFindings;
     }
 

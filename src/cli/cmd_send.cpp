@@ -41,9 +41,9 @@ int send(Context &ctx)
         return kError;
     TerminalUi ui(ctx.err);
     OutputOperation operation(db, ctx.folder, readDatabaseKind(db), ui);
-    const OutputCheck check = operation.check(OutputKind::FullFile, *chosen);
+    const OutputCheck check = operation.check(OutputKind::FullFile, *chosen, protocolPrinter(ctx.out));
     if (!check) {
-        printProtocol(ctx.out, check.written);
+        ctx.out.flush();
         return kFindings;
     }
     const std::optional<ServerAnswer> answer =

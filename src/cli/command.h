@@ -4,6 +4,7 @@
 #include "db/programfolder.h"
 #include "db/userinterface.h"
 #include "exchange/outputoperation.h"
+#include "exchange/precheck.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -56,6 +57,7 @@ QString oneLine(QString text);
 // Prints the protocol entries one a line: ID, Form_ID, Section_ID, STRK,
 // Name, ERR separated by tabs, in the order written.
 void printProtocol(QTextStream &out, const QVector<ProtocolEntry> &entries);
-void printProtocol(QTextStream &out, const RecordSet &reportRows);
+// The same, an entry at a time, as a refused check hands them over.
+ProtocolPrinter protocolPrinter(QTextStream &out);
 
 } // namespace zorbis::cli

@@ -101,10 +101,9 @@ void printProtocol(QTextStream &out, const QVector<ProtocolEntry> &entries)
     out.flush();
 }
 
-void printProtocol(QTextStream &out, const RecordSet &reportRows)
+ProtocolPrinter protocolPrinter(QTextStream &out)
 {
-    forEachProtocolEntry(reportRows, [&out](const ProtocolEntry &e) { printEntry(out, e); });
-    out.flush();
+    return [&out](const ProtocolEntry &e) { printEntry(out, e); };
 }
 
 } // namespace zorbis::cli

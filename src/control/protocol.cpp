@@ -35,6 +35,7 @@ void TableProtocol::append(const ProtocolEntry &e)
     sqlite3_clear_bindings(m_insert);
     if (rc != SQLITE_DONE)
         throw Error(engineErrorText(m_db.nativeHandle()));
+    ++m_count;
 }
 
 QVector<ProtocolEntry> readProtocol(const Database &db)
@@ -49,6 +50,25 @@ QVector<ProtocolEntry> readProtocol(const Database &db)
     return out;
 }
 
+void forEachWrittenEntry(const Database &db, int orgId, const std::function<void(const ProtocolEntry &)> &entry)
+{
+    const auto text = [](sqlite3_stmt *row, int column) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, column)),
+                                 sqlite3_column_bytes(row, column));
+    };
+    const auto read = [&](sqlite3_stmt *row) {
+        entry({sqlite3_column_int(row, 0), sqlite3_column_int(row, 1), sqlite3_column_int(row, 2),
+               sqlite3_column_int(row, 3), text(row, 4), text(row, 5)});
+    };
+    if (orgId >= 0)
+        db.forEachRow("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR WHERE ID = ? AND Form_ID = ? "
+                      "ORDER BY rowid",
+                      {orgId, constants::kFormId}, read);
+    else
+        db.forEachRow("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR WHERE Form_ID = ? ORDER BY rowid",
+                      {constants::kFormId}, read);
+}
+
 RecordSet readProtocolReport(const Database &db, int orgId)
 {
     const QString form = QString::number(constants::kFormId);
@@ -56,7 +76,7 @@ RecordSet readProtocolReport(const Database &db, int orgId)
                      : db.openQuery(QStringLiteral("Q_Err_Rep"), {QString::number(orgId), form});
 }
 
-void forEachProtocolEntry(const RecordSet &rows, const std::function<void(const ProtocolEntry &)> &entry)
+QVector<ProtocolEntry> protocolEntries(const RecordSet &rows)
 {
     const int id = rows.fieldIndex(QStringLiteral("ID"));
     const int form = rows.fieldIndex(QStringLiteral("Form_ID"));
@@ -64,16 +84,11 @@ void forEachProtocolEntry(const RecordSet &rows, const std::function<void(const 
     const int strk = rows.fieldIndex(QStringLiteral("strk"));
     const int name = rows.fieldIndex(QStringLiteral("err_name"));
     const int err = rows.fieldIndex(QStringLiteral("err_value"));
-    for (int i = 0; i < rows.count(); ++i)
-        entry({rows.valueAt(i, id).toInt(), rows.valueAt(i, form).toInt(), rows.valueAt(i, section).toInt(),
-               rows.valueAt(i, strk).toInt(), rows.valueAt(i, name).toString(), rows.valueAt(i, err).toString()});
-}
-
-QVector<ProtocolEntry> protocolEntries(const RecordSet &rows)
-{
     QVector<ProtocolEntry> out;
     out.reserve(rows.count());
-    forEachProtocolEntry(rows, [&out](const ProtocolEntry &e) { out.append(e); });
+    for (int i = 0; i < rows.count(); ++i)
+        out.append({rows.valueAt(i, id).toInt(), rows.valueAt(i, form).toInt(), rows.valueAt(i, section).toInt(),
+                    rows.valueAt(i, strk).toInt(), rows.valueAt(i, name).toString(), rows.valueAt(i, err).toString()});
     return out;
 }
 

@@ -47,14 +47,21 @@ public:
     explicit TableProtocol(Database &db);
     ~TableProtocol() override;
     void append(const ProtocolEntry &entry) override;
+    // How many entries this sink wrote: whether a check found anything is
+    // known without reading the protocol back.
+    qsizetype count() const { return m_count; }
 
 private:
     Database &m_db;
     sqlite3_stmt *m_insert = nullptr;
+    qsizetype m_count = 0;
 };
 
 // T_ERROR in the order written.
 QVector<ProtocolEntry> readProtocol(const Database &db);
+// The same, of one organisation (orgId >= 0) or of all, an entry at a time,
+// so that a long protocol is never held whole.
+void forEachWrittenEntry(const Database &db, int orgId, const std::function<void(const ProtocolEntry &)> &entry);
 
 // The protocol as its report reads it: Q_Err_Rep for one organisation,
 // Q_Err_Rep_All_OU for all (orgId < 0). A run reads it before its
@@ -63,7 +70,5 @@ QVector<ProtocolEntry> readProtocol(const Database &db);
 RecordSet readProtocolReport(const Database &db, int orgId);
 // The entries of such rows, in their order.
 QVector<ProtocolEntry> protocolEntries(const RecordSet &reportRows);
-// The same, one entry at a time, so that a long protocol is not held twice.
-void forEachProtocolEntry(const RecordSet &reportRows, const std::function<void(const ProtocolEntry &)> &entry);
 
 } // namespace zorbis

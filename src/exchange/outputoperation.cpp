@@ -22,11 +22,11 @@ OutputOperation::OutputOperation(Database &db, const ProgramFolder &folder, int 
 {
 }
 
-OutputCheck OutputOperation::check(OutputKind kind, const ChosenOrganisation &chosen)
+OutputCheck OutputOperation::check(OutputKind kind, const ChosenOrganisation &chosen, const ProtocolPrinter &printer)
 {
     const OutputCheckResult result = kind == OutputKind::BranchFile
-                                         ? CheckOutputXMLforFIL(m_db, chosen.id, chosen.parentId, m_ui)
-                                         : CheckOutputXML(m_db, chosen.parentId, m_ui);
+                                         ? CheckOutputXMLforFIL(m_db, chosen.id, chosen.parentId, m_ui, {}, printer)
+                                         : CheckOutputXML(m_db, chosen.parentId, m_ui, {}, printer);
     OutputCheck out;
     out.passed = result.passed;
     out.protocol = result.protocol;

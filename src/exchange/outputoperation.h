@@ -36,7 +36,8 @@ struct OutputCheck
     // The protocol's organisation for the panel: the chosen one, or -1 for all.
     int protocolOrganisation = 0;
     // The entries of this check alone, in the order written, as the
-    // protocol's report reads them; empty when the refusal ran no check.
+    // protocol's report reads them; empty when the refusal ran no check or
+    // the entries went to a printer.
     RecordSet written;
     explicit operator bool() const { return passed; }
 };
@@ -59,7 +60,9 @@ public:
     OutputOperation(Database &db, const ProgramFolder &folder, int databaseKind, UserInterface &ui);
 
     // The pre-output check of the kind's file for the chosen organisation.
-    OutputCheck check(OutputKind kind, const ChosenOrganisation &chosen);
+    // With a printer, a refusal's protocol goes to it rather than into the
+    // result.
+    OutputCheck check(OutputKind kind, const ChosenOrganisation &chosen, const ProtocolPrinter &printer = {});
     // Writes the file into folder (created when missing); expects check() to have passed.
     WrittenFile write(OutputKind kind, const ChosenOrganisation &chosen, const QString &folder);
 

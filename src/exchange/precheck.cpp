@@ -67,20 +67,20 @@ QStringList emptyRequiredSections(const Database &db, int head)
     return names;
 }
 
-int countEntries(const Database &db, const QString &where, const QVariantMap &params)
+// This check's protocol: printed while the transaction holds it, or kept as
+// its report reads it.
+void takeProtocol(const Database &db, int orgId, const ProtocolPrinter &printer, RecordSet *written)
 {
-    return db
-        .select(QStringLiteral("SELECT T_ERROR.ID, T_ERROR.Form_ID, T_ERROR.Section_ID, T_ERROR.STRK, T_ERROR.Name, "
-                               "T_ERROR.ERR\nFROM T_ERROR\n")
-                    + where,
-                params)
-        .count();
+    if (printer)
+        forEachWrittenEntry(db, orgId, printer);
+    else
+        *written = readProtocolReport(db, orgId);
 }
 
 } // namespace
 
 OutputCheckResult CheckOutputXMLforFIL(Database &db, int chosenId, int chosenParentId, UserInterface &ui,
-                                       const OrganisationCheck &check)
+                                       const OrganisationCheck &check, const ProtocolPrinter &printer)
 {
     checkFormDatabase(db, constants::kFormId);
     checkDatabaseIntact(db);
@@ -93,23 +93,23 @@ OutputCheckResult CheckOutputXMLforFIL(Database &db, int chosenId, int chosenPar
         db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
         TableProtocol protocol(db);
         orDefault(check, chosenParentId)(db, chosenId, protocol);
-        // Read before the transaction ends: afterwards another program's
+        if (protocol.count() == 0) {
+            tx.commit();
+            return passed();
+        }
+        // Taken before the transaction ends: afterwards another program's
         // check may already have replaced the protocol.
-        if (countEntries(db, QStringLiteral("WHERE T_ERROR.ID=:ID AND T_ERROR.Form_ID=:ID_FORM;"),
-                         {{QStringLiteral("ID"), chosenId}, {QStringLiteral("ID_FORM"), constants::kFormId}})
-            > 0)
-            written = readProtocolReport(db, chosenId);
+        takeProtocol(db, chosenId, printer, &written);
         tx.commit();
     }
 
-    if (written.isEmpty())
-        return passed();
     OutputCheckResult result = refuse(ui, kBranchFindings, ProtocolToShow::Chosen);
     result.written = std::move(written);
     return result;
 }
 
-OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface &ui, const OrganisationCheck &check)
+OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface &ui, const OrganisationCheck &check,
+                                 const ProtocolPrinter &printer)
 {
     checkFormDatabase(db, constants::kFormId);
     checkDatabaseIntact(db);
@@ -134,15 +134,14 @@ OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface
             run(db, organisations[i], protocol);
         }
         ui.progress(progressText, int(organisations.size()), int(organisations.size()));
-        if (countEntries(db, QStringLiteral("WHERE T_ERROR.Form_ID=:ID_FORM;"),
-                         {{QStringLiteral("ID_FORM"), constants::kFormId}})
-            > 0)
-            written = readProtocolReport(db, -1);
+        if (protocol.count() == 0) {
+            tx.commit();
+            return passed();
+        }
+        takeProtocol(db, -1, printer, &written);
         tx.commit();
     }
 
-    if (written.isEmpty())
-        return passed();
     OutputCheckResult result = refuse(ui, kFindings, ProtocolToShow::All);
     result.written = std::move(written);
     return result;

@@ -16,7 +16,8 @@ struct OutputCheckResult
     bool passed = false;
     ProtocolToShow protocol = ProtocolToShow::None;
     // After a refusal by the protocol: the report rows of the protocol to
-    // show, as this check wrote them (readProtocolReport).
+    // show, as this check wrote them (readProtocolReport); empty when they
+    // went to a printer instead.
     RecordSet written;
     explicit operator bool() const { return passed; }
 };
@@ -26,17 +27,23 @@ struct OutputCheckResult
 // the order of the checks can be tested apart from the rules themselves.
 using OrganisationCheck = std::function<void(const Database &db, int orgId, ProtocolSink &out)>;
 
+// Where a refused check's protocol goes when it is not kept for the
+// protocol panel: handed entry by entry, in the order written, while the
+// check's transaction still holds it, so that a long protocol is never held
+// whole (the command-line tool prints it so).
+using ProtocolPrinter = std::function<void(const ProtocolEntry &entry)>;
+
 // Before the branch file: the chosen organisation must have data and pass
 // the control. Empties T_ERROR and writes this check's entries in one
 // transaction; a refusal is told through ui and names the protocol of the
 // chosen organisation.
 OutputCheckResult CheckOutputXMLforFIL(Database &db, int chosenId, int chosenParentId, UserInterface &ui,
-                                       const OrganisationCheck &check = {});
+                                       const OrganisationCheck &check = {}, const ProtocolPrinter &printer = {});
 
 // Before the full output file: the head organisation must have data in every
 // required section, and every organisation the file will hold must pass the
 // control. A refusal names the protocol of all organisations.
 OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface &ui,
-                                 const OrganisationCheck &check = {});
+                                 const OrganisationCheck &check = {}, const ProtocolPrinter &printer = {});
 
 } // namespace zorbis
