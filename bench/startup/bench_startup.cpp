@@ -15,6 +15,7 @@
 #include "db/database.h"
 #include "entry/sectionmodel.h"
 #include "entry/sectiontab.h"
+#include "form/organisation.h"
 
 #include <QApplication>
 #include <QDir>

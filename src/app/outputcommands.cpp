@@ -1,6 +1,5 @@
 #include "app/outputcommands.h"
 
-#include "app/core/startup.h"
 #include "app/tfrmdata.h"
 #include "db/error.h"
 #include "db/programsettings.h"
@@ -9,6 +8,7 @@
 #include "exchange/backup.h"
 #include "exchange/outputoperation.h"
 #include "exchange/upload.h"
+#include "form/organisation.h"
 
 #include <QAction>
 #include <QDesktopServices>

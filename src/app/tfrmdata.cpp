@@ -19,6 +19,7 @@
 #include "entry/tfrmlistchange.h"
 #include "entry/tfrmlogo.h"
 #include "entry/tfrmloaddata.h"
+#include "form/organisation.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/startup.h"
+#include "form/organisation.h"
 
 #include <QComboBox>
 #include <QVector>
