@@ -5,11 +5,11 @@
 #include "db/constants.h"
 #include "db/error.h"
 #include "entry/buildinggrid.h"
-#include "entry/buildingmodel.h"
 #include "entry/buildingstab.h"
 #include "entry/controlmarkoverlay.h"
 #include "entry/gridview.h"
 #include "entry/sectiontab.h"
+#include "form/buildingmodel.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "entry/buildinggrid.h"
 
-#include "entry/buildingmodel.h"
 #include "entry/gridheader.h"
+#include "form/buildingmodel.h"
 
 #include <QApplication>
 #include <QComboBox>

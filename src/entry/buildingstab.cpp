@@ -1,8 +1,8 @@
 #include "entry/buildingstab.h"
 
 #include "entry/buildinggrid.h"
-#include "entry/buildingmodel.h"
 #include "entry/tfrmclassifier.h"
+#include "form/buildingmodel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "entry/celldelegate.h"
 
 #include "form/cellrules.h"
-#include "entry/sectionmodel.h"
+#include "form/sectionmodel.h"
 
 #include <QApplication>
 #include <QComboBox>

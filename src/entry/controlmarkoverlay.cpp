@@ -1,7 +1,7 @@
 #include "entry/controlmarkoverlay.h"
 
-#include "entry/buildingmodel.h"
-#include "entry/sectionmodel.h"
+#include "form/buildingmodel.h"
+#include "form/sectionmodel.h"
 #include "reports/controlmarks.h"
 
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "entry/gridview.h"
 
 #include "entry/celldelegate.h"
-#include "form/cellrules.h"
 #include "entry/gridheader.h"
-#include "entry/sectionmodel.h"
+#include "form/cellrules.h"
+#include "form/sectionmodel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "db/error.h"
 #include "entry/gridview.h"
-#include "entry/sectionmodel.h"
+#include "form/sectionmodel.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -5,12 +5,12 @@
 #include "app/tfrmdata.h"
 #include "db/database.h"
 #include "entry/buildinggrid.h"
-#include "entry/buildingmodel.h"
 #include "entry/buildingstab.h"
 #include "entry/controlmarkoverlay.h"
 #include "entry/protocolpanel.h"
-#include "entry/sectionmodel.h"
 #include "entry/sectiontab.h"
+#include "form/buildingmodel.h"
+#include "form/sectionmodel.h"
 #include "testfolder.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 #include "db/error.h"
 #include "entry/gridheader.h"
 #include "entry/gridview.h"
-#include "entry/sectionmodel.h"
 #include "entry/sectiontab.h"
+#include "form/sectionmodel.h"
 #include "testfolder.h"
 
 #include <QApplication>

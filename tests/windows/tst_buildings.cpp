@@ -1,10 +1,10 @@
 #include "db/constants.h"
 #include "db/database.h"
 #include "entry/buildinggrid.h"
-#include "entry/buildingmodel.h"
 #include "entry/buildingstab.h"
 #include "entry/gridheader.h"
 #include "entry/tfrmclassifier.h"
+#include "form/buildingmodel.h"
 #include "testfolder.h"
 
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "entry/buildingmodel.h"
+#include "form/buildingmodel.h"
 
 #include "db/constants.h"
 #include "db/error.h"

@@ -1,4 +1,4 @@
-#include "entry/sectionmodel.h"
+#include "form/sectionmodel.h"
 
 #include "db/database.h"
 #include "db/error.h"
