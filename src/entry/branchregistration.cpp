@@ -1,9 +1,8 @@
 #include "entry/branchregistration.h"
 
-#include "db/constants.h"
-#include "db/database.h"
 #include "db/error.h"
 #include "entry/textlimit.h"
+#include "form/organisation.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -21,7 +20,7 @@ namespace zorbis {
 namespace {
 
 const QString kCaption = QStringLiteral("Введите наименование филиала");
-// T_INSTITUTION.NAME is Text(255).
+// The stored name holds at most 255 characters.
 constexpr int kNameLength = 255;
 const QString kNameMissing =
     QStringLiteral("Не введено наименование филиала.\r\nВведите полное наименование филиала.");
@@ -94,11 +93,7 @@ bool TfrmAddFil::save()
         return false;
     }
     try {
-        Database db(m_folder.database());
-        db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (:ID, :PARENT_ID, :NAME)"),
-                {{QStringLiteral("ID"), constants::kBranchOwnId},
-                 {QStringLiteral("PARENT_ID"), constants::kBranchOwnParentId},
-                 {QStringLiteral("NAME"), name}});
+        registerBranch(m_folder, name);
     } catch (const Error &e) {
         m_ui.message(QStringLiteral("Ошибка"), e.message(), MessageIcon::Error);
         return false;

@@ -13,33 +13,6 @@ namespace zorbis {
 
 namespace {
 
-// Rows of the sections whose tail is shown in an appendix grid.
-QPair<QString, QString> appendixFilters(int section)
-{
-    switch (section) {
-    case 3:
-        return {QStringLiteral("[ID_ROW]<=15"), QStringLiteral("[ID_ROW]>=16")};
-    case 13:
-        return {QStringLiteral("[ID_ROW]<=9"), QStringLiteral("[ID_ROW]>=10")};
-    case 14:
-        return {QStringLiteral("[ID_ROW]<=19"), QStringLiteral("[ID_ROW]>=20")};
-    default:
-        return {};
-    }
-}
-
-Qt::Alignment alignmentOf(const QString &code)
-{
-    const QString c = code.trimmed();
-    if (c == QLatin1String("1"))
-        return Qt::AlignLeft;
-    if (c == QLatin1String("2"))
-        return Qt::AlignHCenter;
-    if (c == QLatin1String("3"))
-        return Qt::AlignRight;
-    return {};
-}
-
 QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -49,30 +22,6 @@ QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent)
 }
 
 } // namespace
-
-QVector<SectionInfo> loadSections(const Database &db, int formId)
-{
-    const QString form = QString::number(formId);
-    RecordSet sections = db.select(QStringLiteral("SELECT * FROM T_SECTION WHERE ID_FORM=") + form +
-                                   QStringLiteral(" AND ID_TYPE=2 ORDER BY ID_SECTION"));
-    RecordSet appendices = db.select(QStringLiteral("SELECT * FROM T_SECTION_Appendix WHERE ID_FORM=") + form +
-                                     QStringLiteral(" AND ID_TYPE=2 ORDER BY ID_SECTION"));
-    QVector<SectionInfo> result;
-    for (int i = 0; i < sections.count(); ++i) {
-        SectionInfo info;
-        info.id = sections.valueAt(i, QStringLiteral("ID_SECTION")).toInt();
-        info.nameShort = sections.valueAt(i, QStringLiteral("NAME_SHORT")).toString();
-        info.caption = sections.valueAt(i, QStringLiteral("CAPTION")).toString();
-        info.okei = sections.valueAt(i, QStringLiteral("OKEI")).toString();
-        if (appendices.locate(QStringLiteral("ID_SECTION"), info.id)) {
-            info.hasAppendix = true;
-            info.appendixCaption = appendices.value(QStringLiteral("CAPTION")).toString();
-            info.appendixOkei = appendices.value(QStringLiteral("OKEI")).toString();
-        }
-        result.append(info);
-    }
-    return result;
-}
 
 struct SectionTab::Private
 {
@@ -90,8 +39,6 @@ struct SectionTab::Private
     GridView *grid = nullptr;
     GridView *appendixGrid = nullptr;
 
-    QVector<GridColumn> readColumns(const QString &table, const QHash<int, QString> &codes, bool appendix) const;
-    void addRecords(int orgId);
     void loadProtectedCells();
     // The cell (row number, column) each grid stands on, so that coming back
     // to the tab or choosing another organisation keeps the user's place.
@@ -106,64 +53,10 @@ struct SectionTab::Private
     }
 };
 
-QVector<GridColumn> SectionTab::Private::readColumns(const QString &table, const QHash<int, QString> &codes,
-                                                     bool appendix) const
-{
-    const RecordSet rs = db->select(QStringLiteral("SELECT * FROM ") + table +
-                                        QStringLiteral(" WHERE ID_FORM=:ID_FORM AND ID_SECTION=:ID_SECTION "
-                                                       "ORDER BY ID_SECTION, ID_COLUMN_NUM"),
-                                    {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), info.id}});
-    const int fNum = rs.fieldIndex(QStringLiteral("ID_COLUMN_NUM"));
-    const int fKind = rs.fieldIndex(QStringLiteral("ID_Type_Col"));
-    const int fName = rs.fieldIndex(QStringLiteral("NAME"));
-    const int fWidth = rs.fieldIndex(QStringLiteral("Width"));
-    const int fField = rs.fieldIndex(QStringLiteral("Field"));
-    const int fAlign = rs.fieldIndex(QStringLiteral("Alignment"));
-    const int fDisplay = rs.fieldIndex(QStringLiteral("FieldDisplayFormat"));
-    const int fEdit = rs.fieldIndex(QStringLiteral("FieldEditFormat"));
-    QVector<GridColumn> columns;
-    for (int i = 0; i < rs.count(); ++i) {
-        GridColumn c;
-        c.number = rs.valueAt(i, fNum).toInt();
-        c.kind = rs.valueAt(i, fKind).toInt();
-        c.title = rs.valueAt(i, fName).toString();
-        c.width = rs.valueAt(i, fWidth).toInt();
-        c.field = rs.valueAt(i, fField).toString().trimmed();
-        c.alignment = alignmentOf(rs.valueAt(i, fAlign).toString());
-        if (c.kind == 2) {
-            c.displayFormat = rs.valueAt(i, fDisplay).toString();
-            c.editFormat = rs.valueAt(i, fEdit).toString();
-        }
-        c.speedCode = !appendix && info.id == 8 && c.number == 3;
-        if (c.field.compare(QLatin1String("ID_ROW"), Qt::CaseInsensitive) == 0)
-            c.codes = codes;
-        columns.append(c);
-    }
-    return columns;
-}
-
-void SectionTab::Private::addRecords(int orgId)
-{
-    const QVariantList params{QString::number(orgId), QString::number(formId), QString::number(info.id)};
-    if (!db->openQuery(QStringLiteral("Q_Count_Primary_Add"), params).isEmpty())
-        db->execQuery(QStringLiteral("Q_Primary_Add"), params);
-}
-
 void SectionTab::Private::loadProtectedCells()
 {
-    const RecordSet rs = db->select(
-        QStringLiteral("SELECT ID_Row, ID_Col, ID_TYPE_CELL FROM T_Cell_ReadOnly WHERE ID_Form=:ID_FORM AND ID_Section=:ID_SECTION"),
-        {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), info.id}});
-    QVector<QPair<int, int>> crossed, locked;
-    for (int i = 0; i < rs.count(); ++i) {
-        const QPair<int, int> cell{rs.valueAt(i, 0).toInt(), rs.valueAt(i, 1).toInt()};
-        const int type = rs.valueAt(i, 2).toInt();
-        if (type == 2)
-            crossed << cell;
-        else if (type == 1)
-            locked << cell;
-    }
-    model->setProtectedCells(crossed, locked);
+    ProtectedCells cells = readProtectedCells(*db, formId, info.id);
+    model->setProtectedCells(std::move(cells.crossed), std::move(cells.locked));
 }
 
 void SectionTab::Private::rememberCells()
@@ -185,25 +78,7 @@ SectionTab::SectionTab(Database &db, int formId, const SectionInfo &info, UserIn
     setProperty("tag", n);
 
     // Row names and printed numbers, split by the grid the row belongs to.
-    const RecordSet rows = db.select(QStringLiteral("SELECT * FROM T_Form_Row WHERE ID_FORM=:ID_FORM AND "
-                                                    "ID_SECTION=:ID_SECTION ORDER BY ID_ROW_NUM"),
-                                     {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), n}});
-    QHash<int, QString> names, printed, mainCodes, appendixCodes;
-    const int fRow = rows.fieldIndex(QStringLiteral("ID_ROW_NUM"));
-    const int fPrinted = rows.fieldIndex(QStringLiteral("ID_ROW_NUM_Display"));
-    const int fName = rows.fieldIndex(QStringLiteral("NAME_TAB_ROW"));
-    const int fType = rows.fieldIndex(QStringLiteral("SECTION_TYPE"));
-    for (int i = 0; i < rows.count(); ++i) {
-        const int row = rows.valueAt(i, fRow).toInt();
-        const QString text = rows.valueAt(i, fPrinted).toString();
-        names.insert(row, rows.valueAt(i, fName).toString());
-        printed.insert(row, text);
-        const int type = rows.valueAt(i, fType).toInt();
-        if (type == 1)
-            mainCodes.insert(row, text);
-        else if (type == 2)
-            appendixCodes.insert(row, text);
-    }
+    const SectionRows rows = readSectionRows(db, formId, n);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -227,8 +102,8 @@ SectionTab::SectionTab(Database &db, int formId, const SectionInfo &info, UserIn
     layout->addWidget(panel);
 
     d->model = new SectionModel(n, false, ui, this);
-    d->model->setColumns(d->readColumns(QStringLiteral("T_FORM_COL"), mainCodes, false));
-    d->model->setRowTexts(names, printed);
+    d->model->setColumns(readGridColumns(db, formId, n, false, rows.mainCodes));
+    d->model->setRowTexts(rows.names, rows.printed);
     d->grid = new GridView(ui, this);
     d->grid->setObjectName(QStringLiteral("DBGrid_") + num);
     d->grid->setProperty("tag", n);
@@ -269,8 +144,8 @@ SectionTab::SectionTab(Database &db, int formId, const SectionInfo &info, UserIn
     lowerLayout->addWidget(appendixPanel);
 
     d->appendixModel = new SectionModel(n, true, ui, this);
-    d->appendixModel->setColumns(d->readColumns(QStringLiteral("T_FORM_COL_Appendix"), appendixCodes, true));
-    d->appendixModel->setRowTexts(names, printed);
+    d->appendixModel->setColumns(readGridColumns(db, formId, n, true, rows.appendixCodes));
+    d->appendixModel->setRowTexts(rows.names, rows.printed);
     d->appendixGrid = new GridView(ui, lower);
     d->appendixGrid->setObjectName(QStringLiteral("DBGrid_") + num + QStringLiteral("_Appendix"));
     d->appendixGrid->setSectionModel(d->appendixModel);
@@ -296,9 +171,9 @@ void SectionTab::bind(int orgId)
     checkBrowse();
     d->rememberCells();
     try {
-        d->addRecords(orgId);
+        completeSectionRows(*d->db, orgId, d->formId, d->info.id);
         const auto [mainFilter, appendixFilter] =
-            d->info.hasAppendix ? appendixFilters(d->info.id) : QPair<QString, QString>();
+            d->info.hasAppendix ? gridRowFilters(d->info.id) : QPair<QString, QString>();
         d->model->load(*d->db, orgId, d->formId, mainFilter);
         if (d->appendixModel)
             d->appendixModel->load(*d->db, orgId, d->formId, appendixFilter);

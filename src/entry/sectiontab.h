@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/userinterface.h"
+#include "form/sectionmetadata.h"
 
 #include <QWidget>
 #include <memory>
@@ -9,22 +10,6 @@
 class QTableView;
 
 namespace zorbis {
-
-// What a section tab is built from: its T_SECTION record and, for sections
-// with an appendix grid, its T_SECTION_Appendix record.
-struct SectionInfo
-{
-    int id = 0; // ID_SECTION
-    QString nameShort;
-    QString caption;
-    QString okei;
-    bool hasAppendix = false;
-    QString appendixCaption;
-    QString appendixOkei;
-};
-
-// The sections shown as generated grids (T_SECTION of kind 2), ascending.
-QVector<SectionInfo> loadSections(const Database &db, int formId);
 
 // The page of one section: title panel, section grid and, for sections
 // 1.3, 3.1 and 3.2, the splitter and the appendix grid. Built once from the

@@ -1,8 +1,8 @@
 #include "entry/tfrmclassifier.h"
 
-#include "db/constants.h"
 #include "db/error.h"
 #include "db/recordset.h"
+#include "form/buildingclassifier.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
@@ -24,7 +24,7 @@ const QString kDormitories = QStringLiteral("Общежития");
 
 } // namespace
 
-// The classifier list: columns KOD and NAME of Q_DIC_Building_UP.
+// The classifier list: the codes and names of the buildings still to add.
 class ClassifierModel : public QAbstractTableModel
 {
 public:
@@ -166,8 +166,7 @@ void TfrmClassifier::refresh()
 {
     const int keep = std::max(0, m_grid->currentIndex().row());
     try {
-        m_model->setRecords(m_db.openQuery(QStringLiteral("Q_DIC_Building_UP"),
-                                           {m_org, m_formId, constants::kBuildingsSection, m_row}));
+        m_model->setRecords(availableBuildings(m_db, m_formId, m_org, m_row));
     } catch (const Error &e) {
         m_model->setRecords(RecordSet());
         m_ui.message(QStringLiteral("Ошибка"), e.message(), MessageIcon::Warning);
@@ -189,13 +188,7 @@ bool TfrmClassifier::addCurrent()
     const int at = std::max(0, m_grid->currentIndex().row());
     const int dic = m_model->records().valueAt(at, QStringLiteral("ID_DIC")).toInt();
     try {
-        m_db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) "
-                                 "VALUES (:ID, :ID_FORM, :ID_SECTION, :ID_ROW, :Dic_Val)"),
-                  {{QStringLiteral("ID"), m_org},
-                   {QStringLiteral("ID_FORM"), m_formId},
-                   {QStringLiteral("ID_SECTION"), constants::kBuildingsSection},
-                   {QStringLiteral("ID_ROW"), m_row},
-                   {QStringLiteral("Dic_Val"), dic}});
+        addBuilding(m_db, m_formId, m_org, m_row, dic);
     } catch (const Error &e) {
         m_ui.message(QStringLiteral("Ошибка"), e.message(), MessageIcon::Warning);
         return false;

@@ -254,37 +254,21 @@ void TfrmInfo::createLayout()
     layout->addWidget(area, 1);
 }
 
-void TfrmInfo::fillCombo(const QString &field, const RecordSet &rows, const QString &keyField, const QString &textField)
+void TfrmInfo::fillCombo(const QString &field, const QVector<RequisiteChoice> &choices)
 {
     auto *combo = qobject_cast<QComboBox *>(editor(field));
     combo->clear();
-    for (int i = 0; i < rows.count(); ++i)
-        combo->addItem(rows.valueAt(i, textField).toString(), rows.valueAt(i, keyField));
+    for (const RequisiteChoice &c : choices)
+        combo->addItem(c.text, c.key);
 }
 
 void TfrmInfo::open()
 {
     try {
-        m_rs = m_db.openTable(QStringLiteral("T_INSTITUTION"));
-        m_rs.setSort(QStringLiteral("[ID] ASC"));
-        m_rs.setFilter(QStringLiteral("[ID]=0"));
-        m_rs.setFiltered(true);
-
-        const QString id = QStringLiteral("ID"), name = QStringLiteral("NAME"), kodName = QStringLiteral("KODNAME");
-        fillCombo(QStringLiteral("TER"), m_db.openQuery(QStringLiteral("Q_REGION")), QStringLiteral("TER"),
-                  QStringLiteral("Name"));
-        fillCombo(QStringLiteral("VID_OU"), m_db.select(QStringLiteral("SELECT * FROM T_TITUL_VID ORDER BY ID")), id,
-                  kodName);
-        fillCombo(QStringLiteral("OKOGU"), m_db.select(QStringLiteral("SELECT * FROM T_TITUL_OKOGU ORDER BY ID")), id,
-                  kodName);
-        RecordSet okfs = m_db.select(QStringLiteral("SELECT * FROM T_TITUL_OKFS ORDER BY ID"));
-        okfs.setFilter(QStringLiteral("[Selected]=TRUE"));
-        okfs.setFiltered(true);
-        fillCombo(QStringLiteral("OKFS"), okfs, id, kodName);
-        fillCombo(QStringLiteral("KAT_OU"), m_db.select(QStringLiteral("SELECT * FROM T_TITUL_KAT ORDER BY ID")), id,
-                  name);
-        fillCombo(QStringLiteral("TYPE_OU"), m_db.select(QStringLiteral("SELECT * FROM T_TITUL_TYPE ORDER BY ID")), id,
-                  name);
+        m_record.open(m_db);
+        const QHash<QString, QVector<RequisiteChoice>> choices = readRequisiteChoices(m_db);
+        for (auto it = choices.constBegin(); it != choices.constEnd(); ++it)
+            fillCombo(it.key(), it.value());
         m_opened = true;
 
         readOrganisations();
@@ -294,7 +278,7 @@ void TfrmInfo::open()
         showRecord(m_chooser->currentId());
     } catch (const Error &e) {
         m_opened = false;
-        m_rs = RecordSet();
+        m_record.close();
         m_ui.message(kCaptionError, QStringLiteral("Ошибка подключения к БД - ") + e.message(), MessageIcon::Warning);
         showRecord(0);
     }
@@ -319,7 +303,7 @@ QLabel *TfrmInfo::label(const QString &field) const
 
 int TfrmInfo::currentId() const
 {
-    return m_rs.isEmpty() ? 0 : m_rs.value(QStringLiteral("ID")).toInt();
+    return m_record.isEmpty() ? 0 : m_record.value(QStringLiteral("ID")).toInt();
 }
 
 bool TfrmInfo::setCurrentOrganisation(int id)
@@ -333,7 +317,7 @@ void TfrmInfo::showRecord(int id)
 {
     if (m_opened) {
         try {
-            m_rs.setFilter(QStringLiteral("[ID]=%1").arg(id));
+            m_record.show(id);
         } catch (const Error &e) {
             m_ui.message(kCaptionError, e.message(), MessageIcon::Warning);
         }
@@ -345,9 +329,9 @@ void TfrmInfo::showRecord(int id)
 void TfrmInfo::loadEditors()
 {
     m_loading = true;
-    const bool any = !m_rs.isEmpty();
+    const bool any = !m_record.isEmpty();
     for (const Binding &b : m_bindings) {
-        const QVariant v = any ? m_rs.value(b.field) : QVariant();
+        const QVariant v = any ? m_record.value(b.field) : QVariant();
         switch (b.kind) {
         case EditorKind::Line:
             static_cast<QLineEdit *>(b.editor)->setText(v.toString());
@@ -375,8 +359,8 @@ void TfrmInfo::loadEditors()
 
 void TfrmInfo::applyOrganisationKind()
 {
-    const bool any = !m_rs.isEmpty();
-    const bool head = any && m_rs.value(QStringLiteral("ID")).toInt() == m_rs.value(QStringLiteral("PARENT_ID")).toInt();
+    const bool any = !m_record.isEmpty();
+    const bool head = any && m_record.value(QStringLiteral("ID")).toInt() == m_record.value(QStringLiteral("PARENT_ID")).toInt();
     for (const Binding &b : m_bindings) {
         bool enabled = any;
         if (b.field == QLatin1String("NAME"))
@@ -391,7 +375,7 @@ void TfrmInfo::applyOrganisationKind()
 
 void TfrmInfo::store(const Binding &b)
 {
-    if (m_loading || !m_opened || m_rs.isEmpty())
+    if (m_loading || !m_opened || m_record.isEmpty())
         return;
     QVariant v;
     switch (b.kind) {
@@ -428,7 +412,7 @@ void TfrmInfo::store(const Binding &b)
     if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
         v = QVariant();
     try {
-        m_rs.setValue(b.field, v);
+        m_record.setValue(b.field, v);
         if (b.field == QLatin1String("NAME"))
             m_nameChanged = true;
     } catch (const Error &e) {
@@ -438,13 +422,13 @@ void TfrmInfo::store(const Binding &b)
 
 bool TfrmInfo::checkName()
 {
-    if (m_rs.isEmpty())
+    if (m_record.isEmpty())
         return true;
-    if (m_rs.value(QStringLiteral("NAME")).toString().trimmed().isEmpty()) {
+    if (m_record.value(QStringLiteral("NAME")).toString().trimmed().isEmpty()) {
         // Cancelled before the box shows: the box takes the focus from the
         // editor that has just received it, and that editor's focus-out
         // would otherwise post the empty name.
-        m_rs.cancel();
+        m_record.cancel();
         loadEditors();
         m_ui.message(kCaptionError, kNameMissing, MessageIcon::Error);
         return false;
@@ -454,14 +438,14 @@ bool TfrmInfo::checkName()
 
 bool TfrmInfo::post()
 {
-    if (m_rs.state() == RecordSet::State::Browse)
+    if (!m_record.isEditing())
         return true;
     try {
-        m_rs.finishEdit();
+        m_record.post();
         m_nameChanged = false;
         return true;
     } catch (const Error &e) {
-        m_rs.cancel();
+        m_record.cancel();
         loadEditors();
         m_ui.message(kCaptionError, e.message(), MessageIcon::Warning);
         return false;

@@ -2,8 +2,8 @@
 
 #include "db/database.h"
 #include "db/programfolder.h"
-#include "db/recordset.h"
 #include "db/userinterface.h"
+#include "form/requisites.h"
 
 #include <QDialog>
 #include <QHash>
@@ -76,7 +76,7 @@ private:
     void store(const Binding &b);
     bool checkName();
     bool post();
-    void fillCombo(const QString &field, const RecordSet &rows, const QString &keyField, const QString &textField);
+    void fillCombo(const QString &field, const QVector<RequisiteChoice> &choices);
 
     QWidget *addEditor(QFormLayout *form, const QString &caption, const QString &field, EditorKind kind,
                        int width);
@@ -85,7 +85,7 @@ private:
     ProgramFolder m_folder;
     int m_databaseKind;
     UserInterface &m_ui;
-    RecordSet m_rs;
+    RequisitesRecord m_record;
     bool m_opened = false;
     bool m_loading = false;
     bool m_nameChanged = false;

@@ -1,5 +1,6 @@
 #include "form/organisation.h"
 
+#include "db/constants.h"
 #include "db/error.h"
 
 #include <QFile>
@@ -44,6 +45,15 @@ void CurrentInst(const ProgramFolder &folder, int id)
     f.write(QByteArray::number(id));
     if (!f.commit())
         throw Error(QStringLiteral("%1: %2").arg(folder.tempFile(), f.errorString()));
+}
+
+void registerBranch(const ProgramFolder &folder, const QString &name)
+{
+    Database db(folder.database());
+    db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (:ID, :PARENT_ID, :NAME)"),
+            {{QStringLiteral("ID"), constants::kBranchOwnId},
+             {QStringLiteral("PARENT_ID"), constants::kBranchOwnParentId},
+             {QStringLiteral("NAME"), name}});
 }
 
 } // namespace zorbis

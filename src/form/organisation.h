@@ -27,4 +27,9 @@ int initialOrganisation(const QVector<Organisation> &list, int recorded);
 // Records the current organisation: digits only, no line end.
 void CurrentInst(const ProgramFolder &folder, int id);
 
+// Writes the only organisation of a branch copy (ID 999000, PARENT_ID 0)
+// under the name given, through a connection of its own that is closed
+// again at once. Throws Error.
+void registerBranch(const ProgramFolder &folder, const QString &name);
+
 } // namespace zorbis
