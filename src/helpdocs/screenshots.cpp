@@ -4,8 +4,8 @@
 #include "app/tfrmdata.h"
 #include "db/constants.h"
 #include "db/error.h"
-#include "entry/protocolpanel.h"
-#include "entry/tfrmlogo.h"
+#include "windows/protocolpanel.h"
+#include "windows/tfrmlogo.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "entry/printpreview.h"
+#include "windows/printpreview.h"
 
 #include "db/error.h"
 #include "reports/reportexport.h"

@@ -1,10 +1,10 @@
-#include "entry/tfrminfo.h"
+#include "windows/tfrminfo.h"
 
 #include "db/error.h"
 #include "db/numbertext.h"
-#include "entry/organisationchooser.h"
-#include "entry/support.h"
-#include "entry/textlimit.h"
+#include "windows/organisationchooser.h"
+#include "windows/support.h"
+#include "windows/textlimit.h"
 
 #include <QComboBox>
 #include <QDateEdit>

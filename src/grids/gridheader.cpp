@@ -1,4 +1,4 @@
-#include "entry/gridheader.h"
+#include "grids/gridheader.h"
 
 #include <QHelpEvent>
 #include <QPainter>

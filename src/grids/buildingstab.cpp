@@ -1,8 +1,8 @@
-#include "entry/buildingstab.h"
+#include "grids/buildingstab.h"
 
-#include "entry/buildinggrid.h"
-#include "entry/tfrmclassifier.h"
 #include "form/buildingmodel.h"
+#include "grids/buildinggrid.h"
+#include "windows/tfrmclassifier.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

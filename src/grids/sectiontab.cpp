@@ -1,8 +1,8 @@
-#include "entry/sectiontab.h"
+#include "grids/sectiontab.h"
 
 #include "db/error.h"
-#include "entry/gridview.h"
 #include "form/sectionmodel.h"
+#include "grids/gridview.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "entry/tfrmloaddata.h"
+#include "windows/tfrmloaddata.h"
 
 #include "db/error.h"
 

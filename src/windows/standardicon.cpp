@@ -1,4 +1,4 @@
-#include "entry/standardicon.h"
+#include "windows/standardicon.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,9 +1,9 @@
-#include "entry/gridview.h"
+#include "grids/gridview.h"
 
-#include "entry/celldelegate.h"
-#include "entry/gridheader.h"
 #include "form/cellrules.h"
 #include "form/sectionmodel.h"
+#include "grids/celldelegate.h"
+#include "grids/gridheader.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "control/protocol.h"
 #include "db/database.h"
 #include "db/error.h"
-#include "entry/protocolpanel.h"
-#include "entry/reportpreview.h"
 #include "reports/protocolreport.h"
 #include "reports/reportexport.h"
 #include "testfolder.h"
+#include "windows/protocolpanel.h"
+#include "windows/reportpreview.h"
 
 #include <QAction>
 #include <QFile>

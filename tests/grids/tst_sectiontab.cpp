@@ -1,10 +1,10 @@
 #include "db/constants.h"
 #include "db/database.h"
 #include "db/error.h"
-#include "entry/gridheader.h"
-#include "entry/gridview.h"
-#include "entry/sectiontab.h"
 #include "form/sectionmodel.h"
+#include "grids/gridheader.h"
+#include "grids/gridview.h"
+#include "grids/sectiontab.h"
 #include "testfolder.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "entry/tfrmshelltview.h"
+#include "windows/tfrmshelltview.h"
 
 #include "db/error.h"
 

@@ -1,7 +1,7 @@
-#include "entry/buildinggrid.h"
+#include "grids/buildinggrid.h"
 
-#include "entry/gridheader.h"
 #include "form/buildingmodel.h"
+#include "grids/gridheader.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "entry/branchregistration.h"
+#include "windows/tfrmaddfil.h"
 
 #include "db/error.h"
-#include "entry/textlimit.h"
 #include "form/organisation.h"
+#include "windows/textlimit.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "entry/controlmarkoverlay.h"
+#include "grids/controlmarkoverlay.h"
 
 #include "form/buildingmodel.h"
 #include "form/sectionmodel.h"

@@ -1,4 +1,4 @@
-#include "entry/tfrmlistchange.h"
+#include "windows/tfrmlistchange.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "entry/organisationchooser.h"
+#include "windows/organisationchooser.h"
 
 #include <QApplication>
 #include <QMouseEvent>

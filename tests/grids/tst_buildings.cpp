@@ -1,11 +1,11 @@
 #include "db/constants.h"
 #include "db/database.h"
-#include "entry/buildinggrid.h"
-#include "entry/buildingstab.h"
-#include "entry/gridheader.h"
-#include "entry/tfrmclassifier.h"
 #include "form/buildingmodel.h"
+#include "grids/buildinggrid.h"
+#include "grids/buildingstab.h"
+#include "grids/gridheader.h"
 #include "testfolder.h"
+#include "windows/tfrmclassifier.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

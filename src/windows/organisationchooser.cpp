@@ -1,6 +1,6 @@
-#include "entry/organisationchooser.h"
+#include "windows/organisationchooser.h"
 
-#include "entry/standardicon.h"
+#include "windows/standardicon.h"
 
 #include <QCursor>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "entry/celldelegate.h"
+#include "grids/celldelegate.h"
 
 #include "form/cellrules.h"
 #include "form/sectionmodel.h"

@@ -1,4 +1,4 @@
-#include "entry/reportpreview.h"
+#include "windows/reportpreview.h"
 
 #include <QMouseEvent>
 #include <QTextBlock>

@@ -1,4 +1,4 @@
-#include "entry/textlimit.h"
+#include "windows/textlimit.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
-#include "entry/tfrmlogo.h"
+#include "windows/tfrmlogo.h"
 
-#include "entry/support.h"
+#include "windows/support.h"
 
 #include <QApplication>
 #include <QDesktopServices>

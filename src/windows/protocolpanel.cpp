@@ -1,12 +1,12 @@
-#include "entry/protocolpanel.h"
+#include "windows/protocolpanel.h"
 
 #include "control/protocol.h"
 #include "db/error.h"
-#include "entry/reportpreview.h"
-#include "entry/standardicon.h"
 #include "reports/protocolreport.h"
 #include "reports/protocolspreadsheet.h"
 #include "reports/reportexport.h"
+#include "windows/reportpreview.h"
+#include "windows/standardicon.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "entry/tfrmclassifier.h"
+#include "windows/tfrmclassifier.h"
 
 #include "db/error.h"
 #include "db/recordset.h"
