@@ -1,13 +1,29 @@
 #pragma once
 
 #include "db/database.h"
-#include "form/sectionmodel.h"
 
 #include <QHash>
 #include <QPair>
 #include <QVector>
 
 namespace zorbis {
+
+// One grid column as the column metadata describes it.
+struct GridColumn
+{
+    int number = 0;        // ID_COLUMN_NUM, the column of the printed form
+    int kind = 2;          // ID_Type_Col: 1 descriptive, 2 value
+    QString title;         // levels separated by "|"
+    int width = 0;
+    QString field;         // ID_ROW_NAME, ID_ROW_NUM_Display, ID_ROW or GR3..GR13
+    Qt::Alignment alignment; // empty: the default
+    QString displayFormat;
+    QString editFormat;
+    bool speedCode = false;
+    QHash<int, QString> codes; // ID_ROW column: row number -> printed number
+
+    bool isValue() const { return kind == 2 && field.startsWith(QLatin1String("GR"), Qt::CaseInsensitive); }
+};
 
 // What a section tab is built from: its T_SECTION record and, for sections
 // with an appendix grid, its T_SECTION_Appendix record.

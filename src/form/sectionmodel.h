@@ -3,6 +3,7 @@
 #include "db/recordset.h"
 #include "db/userinterface.h"
 #include "form/cellrules.h"
+#include "form/sectionmetadata.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -10,25 +11,6 @@
 #include <QVector>
 
 namespace zorbis {
-
-class Database;
-
-// One grid column as the column metadata describes it.
-struct GridColumn
-{
-    int number = 0;        // ID_COLUMN_NUM, the column of the printed form
-    int kind = 2;          // ID_Type_Col: 1 descriptive, 2 value
-    QString title;         // levels separated by "|"
-    int width = 0;
-    QString field;         // ID_ROW_NAME, ID_ROW_NUM_Display, ID_ROW or GR3..GR13
-    Qt::Alignment alignment; // empty: the default
-    QString displayFormat;
-    QString editFormat;
-    bool speedCode = false;
-    QHash<int, QString> codes; // ID_ROW column: row number -> printed number
-
-    bool isValue() const { return kind == 2 && field.startsWith(QLatin1String("GR"), Qt::CaseInsensitive); }
-};
 
 // The rows of one organisation's section (or of its appendix part) shown in
 // the columns of the metadata. Every accepted value is posted to T_DATA at
