@@ -6,6 +6,8 @@
 #include "exchange/updatecheck.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -35,8 +37,8 @@ void UpdateCommand::dxBarLargeButton2Click()
     if (CheckUpdate(folder, ProgramSettings(folder).updateServer(), m_ui, &location) != UpdateOutcome::StartUpdater)
         return;
     // The updater is a program of its own beside this one.
-    const QString updater = folder.file(QStringLiteral("update"));
-    if (QFileInfo(updater).isExecutable() && m_start(updater)) {
+    const QString updater = findUpdater(folder.dir(), QCoreApplication::applicationDirPath());
+    if (!updater.isEmpty() && m_start(updater)) {
         m_window.close();
         return;
     }
@@ -47,6 +49,16 @@ void UpdateCommand::dxBarLargeButton2Click()
                      + (location.isEmpty() ? QStringLiteral(" получите у разработчиков.")
                                            : QStringLiteral(" можно загрузить по адресу:\r\n") + location),
                  MessageIcon::Information);
+}
+
+QString UpdateCommand::findUpdater(const QString &programFolder, const QString &executableDir)
+{
+    for (const QString &dir : {programFolder, executableDir}) {
+        const QFileInfo updater(QDir(dir).filePath(QStringLiteral("update")));
+        if (!dir.isEmpty() && updater.isFile() && updater.isExecutable())
+            return updater.filePath();
+    }
+    return {};
 }
 
 } // namespace zorbis

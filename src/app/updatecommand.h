@@ -24,6 +24,11 @@ public:
     // could not be started.
     void setStarter(std::function<bool(const QString &program)> starter);
 
+    // The updater "update": in the program folder, or beside the executable
+    // when the program is installed and works on a per-user folder; empty
+    // when neither holds one.
+    static QString findUpdater(const QString &programFolder, const QString &executableDir);
+
 private:
     TfrmData &m_window;
     UserInterface &m_ui;

@@ -46,7 +46,7 @@ int exportFile(Context &ctx)
     const OutputKind kind = branch ? OutputKind::BranchFile : OutputKind::FullFile;
     const OutputCheck check = operation.check(kind, *chosen);
     if (!check) {
-        printProtocol(ctx.out, check.entries);
+        printProtocol(ctx.out, check.written);
         return kFindings;
     }
 

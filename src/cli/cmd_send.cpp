@@ -43,7 +43,7 @@ int send(Context &ctx)
     OutputOperation operation(db, ctx.folder, readDatabaseKind(db), ui);
     const OutputCheck check = operation.check(OutputKind::FullFile, *chosen);
     if (!check) {
-        printProtocol(ctx.out, check.entries);
+        printProtocol(ctx.out, check.written);
         return kFindings;
     }
     const std::optional<ServerAnswer> answer =

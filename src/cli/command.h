@@ -56,5 +56,6 @@ QString oneLine(QString text);
 // Prints the protocol entries one a line: ID, Form_ID, Section_ID, STRK,
 // Name, ERR separated by tabs, in the order written.
 void printProtocol(QTextStream &out, const QVector<ProtocolEntry> &entries);
+void printProtocol(QTextStream &out, const RecordSet &reportRows);
 
 } // namespace zorbis::cli

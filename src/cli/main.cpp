@@ -84,12 +84,26 @@ QString oneLine(QString text)
     return text;
 }
 
+namespace {
+
+void printEntry(QTextStream &out, const ProtocolEntry &e)
+{
+    out << e.id << '\t' << e.formId << '\t' << e.sectionId << '\t' << e.strk << '\t' << oneLine(e.name) << '\t'
+        << oneLine(e.err) << '\n';
+}
+
+} // namespace
+
 void printProtocol(QTextStream &out, const QVector<ProtocolEntry> &entries)
 {
-    const auto field = oneLine;
     for (const ProtocolEntry &e : entries)
-        out << e.id << '\t' << e.formId << '\t' << e.sectionId << '\t' << e.strk << '\t' << field(e.name) << '\t'
-            << field(e.err) << '\n';
+        printEntry(out, e);
+    out.flush();
+}
+
+void printProtocol(QTextStream &out, const RecordSet &reportRows)
+{
+    forEachProtocolEntry(reportRows, [&out](const ProtocolEntry &e) { printEntry(out, e); });
     out.flush();
 }
 

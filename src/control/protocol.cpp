@@ -56,7 +56,7 @@ RecordSet readProtocolReport(const Database &db, int orgId)
                      : db.openQuery(QStringLiteral("Q_Err_Rep"), {QString::number(orgId), form});
 }
 
-QVector<ProtocolEntry> protocolEntries(const RecordSet &rows)
+void forEachProtocolEntry(const RecordSet &rows, const std::function<void(const ProtocolEntry &)> &entry)
 {
     const int id = rows.fieldIndex(QStringLiteral("ID"));
     const int form = rows.fieldIndex(QStringLiteral("Form_ID"));
@@ -64,11 +64,16 @@ QVector<ProtocolEntry> protocolEntries(const RecordSet &rows)
     const int strk = rows.fieldIndex(QStringLiteral("strk"));
     const int name = rows.fieldIndex(QStringLiteral("err_name"));
     const int err = rows.fieldIndex(QStringLiteral("err_value"));
+    for (int i = 0; i < rows.count(); ++i)
+        entry({rows.valueAt(i, id).toInt(), rows.valueAt(i, form).toInt(), rows.valueAt(i, section).toInt(),
+               rows.valueAt(i, strk).toInt(), rows.valueAt(i, name).toString(), rows.valueAt(i, err).toString()});
+}
+
+QVector<ProtocolEntry> protocolEntries(const RecordSet &rows)
+{
     QVector<ProtocolEntry> out;
     out.reserve(rows.count());
-    for (int i = 0; i < rows.count(); ++i)
-        out.append({rows.valueAt(i, id).toInt(), rows.valueAt(i, form).toInt(), rows.valueAt(i, section).toInt(),
-                    rows.valueAt(i, strk).toInt(), rows.valueAt(i, name).toString(), rows.valueAt(i, err).toString()});
+    forEachProtocolEntry(rows, [&out](const ProtocolEntry &e) { out.append(e); });
     return out;
 }
 

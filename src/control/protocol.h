@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 struct sqlite3_stmt;
@@ -62,5 +63,7 @@ QVector<ProtocolEntry> readProtocol(const Database &db);
 RecordSet readProtocolReport(const Database &db, int orgId);
 // The entries of such rows, in their order.
 QVector<ProtocolEntry> protocolEntries(const RecordSet &reportRows);
+// The same, one entry at a time, so that a long protocol is not held twice.
+void forEachProtocolEntry(const RecordSet &reportRows, const std::function<void(const ProtocolEntry &)> &entry);
 
 } // namespace zorbis

@@ -57,8 +57,8 @@ void checkDatabaseIntact(const Database &db)
         result = e.message();
     }
     if (result.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-        throw Error(QStringLiteral("База данных %1 повреждена (%2). Файл из неё не формируется; восстановите базу "
-                                   "данных из резервной копии.")
+        throw Error(QStringLiteral("База данных %1 повреждена (%2). Ни выходной файл, ни резервная копия из неё не "
+                                   "формируются; восстановите базу данных из резервной копии.")
                         .arg(fileName(db), result.left(200)));
 }
 
@@ -82,6 +82,44 @@ ValueKind readValueColumn(sqlite3_stmt *stmt, int column, double *value)
     default:
         *value = 0;
         return ValueKind::Damaged;
+    }
+}
+
+ValueKind readValue(const QVariant &stored, double *value)
+{
+    *value = 0;
+    switch (stored.typeId()) {
+    case QMetaType::Double:
+        *value = stored.toDouble();
+        return std::isfinite(*value) ? ValueKind::Finite : ValueKind::Damaged;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        *value = double(stored.toLongLong());
+        return ValueKind::Finite;
+    case QMetaType::UnknownType:
+        return ValueKind::Empty;
+    default:
+        return stored.isNull() ? ValueKind::Empty : ValueKind::Damaged;
+    }
+}
+
+QString damagedValueText(const QVariant &stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::Double: {
+        const double v = stored.toDouble();
+        return std::isnan(v) ? QStringLiteral("не число") : v > 0 ? QStringLiteral("бесконечность") : QStringLiteral("минус бесконечность");
+    }
+    case QMetaType::QByteArray:
+        return QStringLiteral("двоичные данные (%1 байт)").arg(stored.toByteArray().size());
+    default: {
+        const QString text = stored.toString();
+        QString cut = text.left(40);
+        for (QChar &c : cut)
+            if (c.unicode() < 0x20)
+                c = QLatin1Char(' ');
+        return QStringLiteral("текст «%1%2»").arg(cut, text.size() > 40 ? QStringLiteral("…") : QString());
+    }
     }
 }
 

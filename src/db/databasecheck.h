@@ -27,6 +27,8 @@ namespace zorbis {
 // tool; reading them as 0 would seal a wrong value, so they are refused.
 enum class ValueKind { Finite, Empty, Damaged };
 ValueKind readValueColumn(sqlite3_stmt *stmt, int column, double *value);
+// The same for a value read into a record set.
+ValueKind readValue(const QVariant &stored, double *value);
 
 // Thrown where a damaged value is met without knowing its place; the reader
 // that knows the row catches it and calls damagedValueError.
@@ -42,6 +44,7 @@ private:
 
 // The stored value as a short text for a message.
 QString damagedValueText(sqlite3_stmt *stmt, int column);
+QString damagedValueText(const QVariant &stored);
 // "В базе данных неверное значение: организация …, раздел …, строка …, графа …".
 Error damagedValueError(const Database &db, int orgId, int section, int row, const QString &field,
                         const QString &stored);

@@ -1,18 +1,13 @@
 #include "exchange/archive.h"
+#include "exchange/archivefiles.h"
 
 #include "db/error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QTemporaryFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
-#include <unistd.h>
 #include <limits>
 #include <memory>
 #include <zip.h>
@@ -39,103 +34,6 @@ struct ZipCloser
     void operator()(zip_t *za) const { zip_discard(za); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
-
-// Temporary files of an archive are named "." + its name + "." + six
-// characters (and the library's own one beside it, with one more suffix).
-// The writer holds an exclusive lock on its temporary file, so another
-// program's clean-up tells a live one from what a killed writer left.
-class TemporaryLock
-{
-public:
-    TemporaryLock() = default;
-    ~TemporaryLock() { release(); }
-    TemporaryLock(const TemporaryLock &) = delete;
-    TemporaryLock &operator=(const TemporaryLock &) = delete;
-
-    // The library replaces the file by its own: the lock is taken again on
-    // what now lies at the path.
-    void hold(const QString &path)
-    {
-        release();
-        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX | LOCK_NB);
-    }
-    void release()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-};
-
-constexpr qsizetype kTemporarySuffix = 6; // QTemporaryFile's XXXXXX
-
-// True when no program holds the lock on the file (it is then removed
-// while held, so that no writer can take it up in between).
-bool removeIfUnlocked(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    bool removed = false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        removed = ::unlink(QFile::encodeName(path).constData()) == 0;
-    ::close(fd);
-    return removed;
-}
-
-// Removes the temporary files of the archive at archivePath that a killed
-// writer left behind; those of a writer still at work are kept.
-void removeLeftovers(const QString &archivePath)
-{
-    const QFileInfo info(archivePath);
-    const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
-    const QDir folder = info.absoluteDir();
-    const QStringList names =
-        folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    // The writers' own files first: a library file beside a live one stays.
-    QSet<QString> live;
-    for (const QString &name : names) {
-        if (name.size() != prefix.size() + kTemporarySuffix || !name.startsWith(prefix))
-            continue;
-        if (!removeIfUnlocked(folder.filePath(name)))
-            live.insert(name);
-    }
-    for (const QString &name : names) {
-        if (name.size() <= prefix.size() + kTemporarySuffix || !name.startsWith(prefix))
-            continue;
-        const QString owner = name.left(prefix.size() + kTemporarySuffix);
-        if (name.at(owner.size()) == QLatin1Char('.') && !live.contains(owner))
-            QFile::remove(folder.filePath(name));
-    }
-}
-
-// Puts the file's bytes on the disk before it is renamed into place, so that
-// a crash cannot leave an archive name pointing at an empty file.
-void syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
-    const int rc = ::fsync(fd);
-    const int err = errno;
-    ::close(fd);
-    if (rc != 0)
-        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))));
-}
-
-void syncFolder(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd); // best effort: the archive itself is already on the disk
-    ::close(fd);
-}
 
 struct FileCloser
 {

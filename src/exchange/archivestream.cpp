@@ -1,4 +1,5 @@
 #include "exchange/archivestream.h"
+#include "exchange/archivefiles.h"
 
 #include "db/error.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <sys/file.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -293,11 +295,15 @@ ArchiveStream::ArchiveStream(const QString &path, const QString &entryName, cons
 
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
+    removeLeftovers(path);
     m->temp = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
     if (!m->temp->open())
         throw Error(QStringLiteral("Не удается создать файл в папке '%1': %2")
                         .arg(QDir::toNativeSeparators(folder), m->temp->errorString()));
     m->fd = m->temp->handle();
+    // Held until the file is renamed into place, so that another program's
+    // clean-up of killed writers' files leaves this one alone.
+    ::flock(m->fd, LOCK_EX | LOCK_NB);
     m->worker = std::thread([s = m.get()] { s->run(); });
 }
 
@@ -345,17 +351,20 @@ bool ArchiveStream::finish()
     if (!m->store && m->compressed - kEncryptionHeaderSize >= m->size)
         return false;
 
-    m->temp->close();
+    // The file stays open (and locked) until it has its name.
+    const QString tempName = m->temp->fileName();
     const auto permissions = QFileInfo::exists(m->path)
         ? QFile::permissions(m->path)
         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    QFile::setPermissions(m->temp->fileName(), permissions);
+    QFile::setPermissions(tempName, permissions);
+    syncFile(tempName);
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(m->temp->fileName()).toStdString(),
-                            QFile::encodeName(m->path).toStdString(), ec);
+    std::filesystem::rename(QFile::encodeName(tempName).toStdString(), QFile::encodeName(m->path).toStdString(), ec);
     if (ec)
         throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path), QString::fromLocal8Bit(ec.message())));
     m->temp->setAutoRemove(false);
+    m->temp->close();
+    syncFolder(QFileInfo(m->path).absolutePath());
     return true;
 }
 

@@ -213,9 +213,21 @@ RestoreResult RestoreBackup(const ProgramFolder &folder, const QString &archiveP
     QFile::remove(copy);
     removeEngineLeftovers(copy);
 
-    // The database being replaced is kept, so a wrong restore can be undone by hand.
+    // The database being replaced is kept, so a wrong restore can be undone
+    // by hand; with it the journal of a transaction a crash interrupted,
+    // which the engine rolls back when the kept copy is opened.
+    const QString kept = beforeRestoreCopy(folder);
+    removeEngineLeftovers(kept);
     if (QFileInfo(folder.database()).isFile())
-        writeWhole(beforeRestoreCopy(folder), readWhole(folder.database()));
+        writeWhole(kept, readWhole(folder.database()));
+    for (const char *suffix : {"-journal", "-wal"}) {
+        const QString journal = folder.database() + QLatin1String(suffix);
+        if (QFileInfo(journal).isFile())
+            writeWhole(kept + QLatin1String(suffix), readWhole(journal));
+    }
+    // That journal belongs to the replaced database: left beside the restored
+    // one, the engine would roll the old pages onto it at the next opening.
+    removeEngineLeftovers(folder.database());
     writeWhole(folder.database(), bytes);
     return RestoreResult::Restored;
 }

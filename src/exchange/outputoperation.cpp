@@ -35,7 +35,6 @@ OutputCheck OutputOperation::check(OutputKind kind, const ChosenOrganisation &ch
     // The rows the check read inside its own transaction: another program's
     // run on the same database may have replaced T_ERROR since.
     out.written = result.written;
-    out.entries = protocolEntries(result.written);
     out.protocolOrganisation = result.protocol == ProtocolToShow::Chosen ? chosen.id : -1;
     return out;
 }

@@ -35,10 +35,8 @@ struct OutputCheck
     ProtocolToShow protocol = ProtocolToShow::None;
     // The protocol's organisation for the panel: the chosen one, or -1 for all.
     int protocolOrganisation = 0;
-    // The entries of this check alone, in the order written; empty when
-    // the refusal ran no check.
-    QVector<ProtocolEntry> entries;
-    // The same entries as the protocol's report reads them, for its panel.
+    // The entries of this check alone, in the order written, as the
+    // protocol's report reads them; empty when the refusal ran no check.
     RecordSet written;
     explicit operator bool() const { return passed; }
 };

@@ -202,9 +202,10 @@ ValueImport::Result ValueImport::importText(Database &db, int orgId, const QByte
         line.remove(QLatin1Char('\r'));
         if (line.trimmed().isEmpty())
             continue;
-        if (separator.isNull())
+        // Decided by the first line that has one: a header of one word has none.
+        if (separator.isNull() && (line.contains(QLatin1Char(';')) || line.contains(QLatin1Char(','))))
             separator = line.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
-        const QStringList fields = splitLine(line, separator);
+        const QStringList fields = splitLine(line, separator.isNull() ? QLatin1Char(';') : separator);
         const LineCheck c = checker.check(fields);
         // The first line is the header, unless it is already a value.
         if (first) {

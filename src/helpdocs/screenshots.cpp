@@ -4,13 +4,22 @@
 #include "app/tfrmdata.h"
 #include "db/constants.h"
 #include "db/error.h"
+#include "exchange/outputoperation.h"
+#include "reports/printform.h"
+#include "windows/printpreview.h"
 #include "windows/protocolpanel.h"
+#include "windows/tfrmloaddata.h"
 #include "windows/tfrmlogo.h"
+#include "windows/tfrmshelltview.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTabWidget>
+#include <QThread>
+#include <QTreeView>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <functional>
@@ -21,6 +30,10 @@
 namespace zorbis::helpdocs {
 
 namespace {
+
+// The demo's head organisation and its branch.
+constexpr int kHeadId = 1;
+constexpr int kBranchId = 2;
 
 // The program on its scratch folder, for the scenes of the pictures.
 class Scenes
@@ -40,7 +53,7 @@ public:
             m_main->resize(1038, 780);
             m_main->show();
         }
-        m_main->setCurrentOrganisation(1);
+        m_main->setCurrentOrganisation(kHeadId);
         m_main->tabs()->setCurrentIndex(0);
         settle();
         return *m_main;
@@ -49,13 +62,68 @@ public:
     // Any other window, shown without blocking (a modal one is pictured as
     // it opens), over the main window; it stays until the pictures are done.
     template <class Window, class... Args>
-    QWidget *window(Args &&...args)
+    Window *window(Args &&...args)
     {
         auto *w = new Window(std::forward<Args>(args)...);
         m_windows.emplace_back(w);
         w->show();
         settle();
         return w;
+    }
+
+    // The merge window of the head organisation with the demo branch's
+    // file opened in it, as a head sees it after choosing the file.
+    QWidget *mergeWindow()
+    {
+        Database &db = *main().database();
+        OutputOperation operation(db, m_folder, readDatabaseKind(db), m_ui);
+        const ChosenOrganisation branch{kBranchId, kHeadId};
+        if (!operation.check(OutputKind::BranchFile, branch))
+            throw Error(QStringLiteral("the demo branch's file could not be made"));
+        const WrittenFile file = operation.write(OutputKind::BranchFile, branch, m_folder.submitData());
+        auto *w = window<TfrmLoadData>(db, m_folder, kHeadId, m_ui);
+        w->resize(900, 560);
+        if (!w->readFile(file.archivePath))
+            throw Error(QStringLiteral("the demo branch's file could not be read"));
+        settle();
+        return w;
+    }
+
+    // The preview of the head's filled form, on its first page.
+    QWidget *printPreview()
+    {
+        const Database &db = *main().database();
+        const auto kind = PrintForm::Kind::Filled;
+        auto *w = window<PrintPreview>(PrintForm::document(PrintForm::prepare(db, m_folder, kind, kHeadId, kHeadId)),
+                                       PrintForm::caption(kind), m_folder, m_ui);
+        w->resize(1000, 760);
+        settle();
+        return w;
+    }
+
+    // The folder chooser of the output file, on its default folder.
+    QWidget *folderChooser()
+    {
+        Database &db = *main().database();
+        OutputOperation operation(db, m_folder, readDatabaseKind(db), m_ui);
+        auto *w = window<TfrmShellTView>(operation.defaultFolder(OutputKind::FullFile), m_ui,
+                                         [](const QString &) { return false; });
+        w->resize(560, 520);
+        // The folders load on the model's own thread; the chooser brings the
+        // selection into view as they arrive, so wait for that a little.
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QThread::msleep(20);
+            settle();
+        } while (waited.elapsed() < 3000 && !selectionInView(w->tree()));
+        return w;
+    }
+
+    static bool selectionInView(const QTreeView *tree)
+    {
+        const QRect rect = tree->visualRect(tree->currentIndex());
+        return rect.isValid() && tree->viewport()->rect().contains(rect.center());
     }
 
     static void settle()
@@ -81,7 +149,10 @@ struct Shot
 const Shot kShots[] = {
     {"main.png", [](Scenes &s) { TfrmData &w = s.main(); w.showProtocolPanel(false); return &w; }},
     {"protocol.png", [](Scenes &s) { TfrmData &w = s.main(); w.controlRun(); s.settle(); return &w; }},
-    {"about.png", [](Scenes &s) { return s.window<TfrmLogo>(); }},
+    {"about.png", [](Scenes &s) -> QWidget * { return s.window<TfrmLogo>(); }},
+    {"merge.png", [](Scenes &s) { return s.mergeWindow(); }},
+    {"preview.png", [](Scenes &s) { return s.printPreview(); }},
+    {"folders.png", [](Scenes &s) { return s.folderChooser(); }},
 };
 
 void execSql(const Database &db, const QByteArray &sql)

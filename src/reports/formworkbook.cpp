@@ -1,6 +1,7 @@
 #include "reports/formworkbook.h"
 
 #include "db/constants.h"
+#include "db/databasecheck.h"
 #include "db/error.h"
 #include "form/formlayout.h"
 #include "reports/xlsxbook.h"
@@ -52,8 +53,16 @@ OrgData readData(const Database &db, int orgId)
         const int section = rs.valueAt(i, 0).toInt();
         const int row = rs.valueAt(i, 1).toInt();
         Values v;
-        for (int k = kFirstValue; k <= kLastValue; ++k)
-            v.append(rs.valueAt(i, 4 + k - kFirstValue).toDouble());
+        for (int k = kFirstValue; k <= kLastValue; ++k) {
+            // A value another tool wrote as text or infinity would make a
+            // workbook that no spreadsheet opens, or a silent 0.
+            const QVariant stored = rs.valueAt(i, 4 + k - kFirstValue);
+            double value = 0;
+            if (readValue(stored, &value) == ValueKind::Damaged)
+                throw damagedValueError(db, orgId, section, row, QStringLiteral("GR%1").arg(k),
+                                        damagedValueText(stored));
+            v.append(value);
+        }
         if (section == constants::kBuildingsSection) {
             out.buildings.append({row, rs.valueAt(i, 3).toString(), v});
             continue;

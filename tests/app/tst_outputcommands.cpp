@@ -287,6 +287,51 @@ private slots:
         QVERIFY(!QDir(folder.file(QStringLiteral("SendData"))).isEmpty());
     }
 
+    // Where the updater is looked for: the program folder first, then the
+    // executable's folder of an installed program; a plain file or a folder
+    // named "update" is not a program.
+    void findUpdater_data()
+    {
+        QTest::addColumn<QString>("inFolder"); // "exe", "file", "dir" or ""
+        QTest::addColumn<QString>("besideExecutable");
+        QTest::addColumn<QString>("expected"); // "folder", "executable" or ""
+        QTest::newRow("in the program folder") << "exe" << "" << "folder";
+        QTest::newRow("beside the executable") << "" << "exe" << "executable";
+        QTest::newRow("both: the program folder's") << "exe" << "exe" << "folder";
+        QTest::newRow("not executable, the other one") << "file" << "exe" << "executable";
+        QTest::newRow("a folder named update") << "dir" << "" << "";
+        QTest::newRow("none") << "" << "" << "";
+    }
+    void findUpdater()
+    {
+        QFETCH(QString, inFolder);
+        QFETCH(QString, besideExecutable);
+        QFETCH(QString, expected);
+        QTemporaryDir programFolder, executableDir;
+        auto place = [](const QTemporaryDir &dir, const QString &what) {
+            const QString path = dir.filePath(QStringLiteral("update"));
+            if (what == QLatin1String("dir")) {
+                QDir().mkpath(path);
+                return;
+            }
+            if (what.isEmpty())
+                return;
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n");
+            f.close();
+            if (what == QLatin1String("exe"))
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        place(programFolder, inFolder);
+        place(executableDir, besideExecutable);
+        const QString found = UpdateCommand::findUpdater(programFolder.path(), executableDir.path());
+        const QString want = expected == QLatin1String("folder")       ? programFolder.filePath(QStringLiteral("update"))
+                             : expected == QLatin1String("executable") ? executableDir.filePath(QStringLiteral("update"))
+                                                                       : QString();
+        QCOMPARE(found, want);
+    }
+
     // "Обновление" accepted: the updater beside the program is started and
     // the window closes; without one the user is told where the new version is.
     void updateCommand_data()

@@ -176,6 +176,54 @@ private slots:
         QCOMPARE(names, QStringList{QStringLiteral("DBZORBIS.mdb")});
     }
 
+    // A program killed in the middle of a transaction leaves its journal
+    // beside the database; the restored file must not be rolled back with it.
+    void restoreAfterACrashedTransaction()
+    {
+        TestFolder folder;
+        QTemporaryDir scratch;
+        const QString db = folder.folder().database();
+        setName(db, QStringLiteral("Из копии"));
+        const QString zip = scratch.filePath(QStringLiteral("dbzorbis.zip"));
+        {
+            ZipArchive archive(zip);
+            archive.put(QStringLiteral("dbzorbis.mdb"), fileBytes(db));
+            archive.commit();
+        }
+        setName(db, QStringLiteral("Текущая"));
+
+        // A tiny page cache makes the engine write the changed pages into the
+        // file before the commit that never comes.
+        QProcess crashed;
+        crashed.start(QStringLiteral("python3"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import os, sqlite3, sys\n"
+                                      "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                      "c.execute('PRAGMA cache_size=1')\n"
+                                      "c.execute('BEGIN')\n"
+                                      "c.execute('CREATE TABLE junk(x)')\n"
+                                      "c.execute('INSERT INTO junk SELECT randomblob(1000) FROM T_FORM_ROW, "
+                                      "(SELECT 1 UNION SELECT 2 UNION SELECT 3)')\n"
+                                      "c.execute(\"UPDATE T_INSTITUTION SET NAME='Прерванная'\")\n"
+                                      "os._exit(0)\n"),
+                       db});
+        QVERIFY(crashed.waitForFinished(20000));
+        QVERIFY(QFileInfo::exists(db + QStringLiteral("-journal")));
+
+        RecordingUserInterface ui;
+        QCOMPARE(RestoreBackup(folder.folder(), zip, ui), RestoreResult::Restored);
+        QVERIFY(!QFileInfo::exists(db + QStringLiteral("-journal")));
+        for (const QString &path : {db, beforeRestoreCopy(folder.folder())}) {
+            Database opened(path);
+            QCOMPARE(opened.selectNative(QStringLiteral("PRAGMA integrity_check"), {}).valueAt(0, 0).toString(),
+                     QStringLiteral("ok"));
+            QVERIFY(opened.tableColumns(QStringLiteral("junk")).isEmpty());
+        }
+        QCOMPARE(nameIn(db), QStringLiteral("Из копии"));
+        // The kept database is as it was before the crashed transaction.
+        QCOMPARE(nameIn(beforeRestoreCopy(folder.folder())), QStringLiteral("Текущая"));
+    }
+
     void missingFile()
     {
         TestFolder folder;

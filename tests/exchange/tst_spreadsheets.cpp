@@ -308,6 +308,18 @@ private slots:
         QCOMPARE(valueAt(db, QByteArray(f[0]).endsWith("1.1") ? 1 : 3, f[1].toInt(), f[2].toInt()), stored);
     }
 
+    // The separator is the values' own even when the header line has none.
+    void headerWithoutSeparator()
+    {
+        TestFolder tf;
+        tf.makeDemo();
+        Database db(tf.folder().database());
+        const ValueImport::Result result = ValueImport::importText(db, 1, "Значения\n1.1;2;3;7\n1.1;4;3;8\n");
+        QVERIFY2(result.refused.isEmpty(), qPrintable(result.summary()));
+        QCOMPARE(valueAt(db, 1, 2, 3), 7.0);
+        QCOMPARE(valueAt(db, 1, 4, 3), 8.0);
+    }
+
     void rowsNotStoredYetAreAdded()
     {
         TestFolder tf;

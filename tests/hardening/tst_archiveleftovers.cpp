@@ -2,6 +2,7 @@
 // the folder; the next archive written there removes them, and leaves alone
 // those of a writer still at work.
 #include "exchange/archive.h"
+#include "exchange/archivestream.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 
 using namespace zorbis;
 
+static const QString kPassword = QStringLiteral("pw");
+
 class TestArchiveLeftovers : public QObject
 {
     Q_OBJECT
@@ -22,12 +25,17 @@ private slots:
     void nextArchiveRemovesLeftovers_data()
     {
         QTest::addColumn<bool>("archiveExists");
-        QTest::newRow("new archive") << false;
-        QTest::newRow("archive updated") << true;
+        QTest::addColumn<bool>("streamed");
+        QTest::newRow("new archive") << false << false;
+        QTest::newRow("archive updated") << true << false;
+        // The output file is written as a stream while its document is made.
+        QTest::newRow("streamed output file") << false << true;
+        QTest::newRow("streamed over an earlier one") << true << true;
     }
     void nextArchiveRemovesLeftovers()
     {
         QFETCH(bool, archiveExists);
+        QFETCH(bool, streamed);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ZORBIS_za2018_1_20261212.zip"));
         if (archiveExists) {
@@ -52,9 +60,15 @@ private slots:
         QVERIFY(live >= 0);
         QCOMPARE(::flock(live, LOCK_EX), 0);
 
-        ZipArchive archive(path);
-        archive.put(QStringLiteral("new.xml"), "new");
-        archive.commit();
+        if (streamed) {
+            ArchiveStream stream(path, QStringLiteral("new.xml"), kPassword, true);
+            stream.write("new", 3);
+            QVERIFY(stream.finish());
+        } else {
+            ZipArchive archive(path);
+            archive.put(QStringLiteral("new.xml"), "new");
+            archive.commit();
+        }
         ::close(live);
 
         QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -63,7 +77,7 @@ private slots:
         expected << QFileInfo(path).fileName();
         expected.sort();
         QCOMPARE(left, expected);
-        QCOMPARE(ZipArchive(path).read(QStringLiteral("new.xml")), QByteArray("new"));
+        QCOMPARE(ZipArchive(path).read(QStringLiteral("new.xml"), streamed ? kPassword : QString()), QByteArray("new"));
     }
 };
 

@@ -212,7 +212,8 @@ private slots:
                                           {"hash", "100"},
                                           {"hash", "100", "--consolidated"},
                                           {"export", "100", "--branch"},
-                                          {"export", "100"}};
+                                          {"export", "100"},
+                                          {"xlsx", "100"}};
         for (const auto &v : values)
             for (const QStringList &c : commands) {
                 // A row whose sum is not above 0 takes no part in a hash.
@@ -233,7 +234,8 @@ private slots:
                                    "VALUES (100, 227, 1, 1, 0, 5, %1)")
                         .arg(stored));
         const QString out = folder.file(QStringLiteral("out"));
-        if (args.first() == QLatin1String("export") || args.first() == QLatin1String("backup"))
+        const bool workbook = args.first() == QLatin1String("xlsx");
+        if (args.first() == QLatin1String("export") || args.first() == QLatin1String("backup") || workbook)
             args << QStringLiteral("--out") << out;
         const Run run = cli(folder.path(), args);
         QCOMPARE(run.exitCode, 2);
@@ -242,7 +244,8 @@ private slots:
                                                 "100» (код 100), раздел 1.1, строка 1, поле GR4 содержит %1 вместо числа.")
                                      .arg(shown);
         QVERIFY2(run.err.startsWith(expected), qPrintable(run.err));
-        QVERIFY(!QFileInfo::exists(out) || QDir(out).isEmpty());
+        // A workbook is one file; the output files go into a folder.
+        QVERIFY(workbook ? !QFileInfo::exists(out) : !QFileInfo::exists(out) || QDir(out).isEmpty());
     }
 
     // A damaged page, missing tables or missing form metadata: refused with
