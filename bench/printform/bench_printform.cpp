@@ -6,9 +6,9 @@
 // Each figure is the median of several runs, in milliseconds.
 #include "app/tfrmdata.h"
 #include "db/database.h"
-#include "entry/printpreview.h"
 #include "reports/printform.h"
 #include "reports/reportexport.h"
+#include "windows/printpreview.h"
 
 #include <QAction>
 #include <QApplication>

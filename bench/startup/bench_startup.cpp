@@ -13,8 +13,9 @@
 #include "app/tfrmdata.h"
 #include "db/constants.h"
 #include "db/database.h"
-#include "entry/sectionmodel.h"
-#include "entry/sectiontab.h"
+#include "form/organisation.h"
+#include "form/sectionmodel.h"
+#include "grids/sectiontab.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,12 +4,12 @@
 #include "control/livecontrol.h"
 #include "db/constants.h"
 #include "db/error.h"
-#include "entry/buildinggrid.h"
-#include "entry/buildingmodel.h"
-#include "entry/buildingstab.h"
-#include "entry/controlmarkoverlay.h"
-#include "entry/gridview.h"
-#include "entry/sectiontab.h"
+#include "form/buildingmodel.h"
+#include "grids/buildinggrid.h"
+#include "grids/buildingstab.h"
+#include "grids/controlmarkoverlay.h"
+#include "grids/gridview.h"
+#include "grids/sectiontab.h"
 
 #include <QAction>
 #include <QMenu>

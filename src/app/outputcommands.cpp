@@ -1,14 +1,14 @@
 #include "app/outputcommands.h"
 
-#include "app/core/startup.h"
 #include "app/tfrmdata.h"
 #include "db/error.h"
 #include "db/programsettings.h"
-#include "entry/protocolpanel.h"
-#include "entry/tfrmshelltview.h"
 #include "exchange/backup.h"
 #include "exchange/outputoperation.h"
 #include "exchange/upload.h"
+#include "form/organisation.h"
+#include "windows/protocolpanel.h"
+#include "windows/tfrmshelltview.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 
 #include "app/core/startup.h"
 #include "app/tfrmdata.h"
-#include "entry/branchregistration.h"
+#include "windows/tfrmaddfil.h"
 
 namespace zorbis {
 

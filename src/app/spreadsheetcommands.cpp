@@ -2,9 +2,9 @@
 
 #include "app/tfrmdata.h"
 #include "db/error.h"
-#include "entry/organisationchooser.h"
 #include "exchange/valueimport.h"
 #include "reports/formworkbook.h"
+#include "windows/organisationchooser.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "db/database.h"
 #include "db/programfolder.h"
 #include "db/userinterface.h"
-#include "entry/sectiontab.h"
+#include "grids/sectiontab.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,6 +1,7 @@
 // orgs: the organisation list, importing it first on a head copy's first start.
 #include "app/core/startup.h"
 #include "cli/command.h"
+#include "form/organisation.h"
 
 namespace zorbis::cli {
 

@@ -1,5 +1,7 @@
 #include "form/formlayout.h"
 
+#include "form/sectionmetadata.h"
+
 #include <algorithm>
 
 namespace zorbis {
@@ -11,28 +13,11 @@ quint64 cellKey(int row, int position)
     return (quint64(quint32(row)) << 32) | quint32(position);
 }
 
-QVector<LayoutColumn> readColumns(const Database &db, const QString &table, int formId, int section, bool appendix)
+QVector<LayoutColumn> readColumns(const Database &db, int formId, int section, bool appendix)
 {
-    const RecordSet rs = db.select(QStringLiteral("SELECT * FROM ") + table +
-                                       QStringLiteral(" WHERE ID_FORM=:ID_FORM AND ID_SECTION=:ID_SECTION "
-                                                      "ORDER BY ID_SECTION, ID_COLUMN_NUM"),
-                                   {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), section}});
     QVector<LayoutColumn> columns;
-    for (int i = 0; i < rs.count(); ++i) {
-        LayoutColumn c;
-        c.number = rs.valueAt(i, QStringLiteral("ID_COLUMN_NUM")).toInt();
-        c.kind = rs.valueAt(i, QStringLiteral("ID_Type_Col")).toInt();
-        c.title = rs.valueAt(i, QStringLiteral("NAME")).toString();
-        c.width = rs.valueAt(i, QStringLiteral("Width")).toInt();
-        c.field = rs.valueAt(i, QStringLiteral("Field")).toString().trimmed();
-        if (c.kind == 2) {
-            c.displayFormat = rs.valueAt(i, QStringLiteral("FieldDisplayFormat")).toString();
-            c.editFormat = rs.valueAt(i, QStringLiteral("FieldEditFormat")).toString();
-        }
-        // Internet access speed: a code column in the section grid of 2.3.
-        c.speedCode = !appendix && section == 8 && c.number == 3;
-        columns.append(c);
-    }
+    for (const GridColumn &g : readGridColumns(db, formId, section, appendix, {}))
+        columns.append({g.number, g.kind, g.title, g.width, g.field, g.displayFormat, g.editFormat, g.speedCode});
     return columns;
 }
 
@@ -107,7 +92,7 @@ QVector<SectionLayout> readFormLayout(const Database &db, int formId)
         s.caption = sections.valueAt(i, QStringLiteral("CAPTION")).toString();
         s.okei = sections.valueAt(i, QStringLiteral("OKEI")).toString();
         LayoutGrid main;
-        main.columns = readColumns(db, QStringLiteral("T_FORM_COL"), formId, s.id, false);
+        main.columns = readColumns(db, formId, s.id, false);
         s.grids.append(main);
         for (int a = 0; a < appendices.count(); ++a) {
             if (appendices.valueAt(a, QStringLiteral("ID_SECTION")).toInt() != s.id)
@@ -116,7 +101,7 @@ QVector<SectionLayout> readFormLayout(const Database &db, int formId)
             appendix.appendix = true;
             appendix.caption = appendices.valueAt(a, QStringLiteral("CAPTION")).toString();
             appendix.okei = appendices.valueAt(a, QStringLiteral("OKEI")).toString();
-            appendix.columns = readColumns(db, QStringLiteral("T_FORM_COL_Appendix"), formId, s.id, true);
+            appendix.columns = readColumns(db, formId, s.id, true);
             s.grids.append(appendix);
         }
         for (int r = 0; r < rows.count(); ++r) {

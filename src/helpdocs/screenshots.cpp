@@ -4,13 +4,13 @@
 #include "app/tfrmdata.h"
 #include "db/constants.h"
 #include "db/error.h"
-#include "entry/printpreview.h"
-#include "entry/protocolpanel.h"
-#include "entry/tfrmloaddata.h"
-#include "entry/tfrmlogo.h"
-#include "entry/tfrmshelltview.h"
 #include "exchange/outputoperation.h"
 #include "reports/printform.h"
+#include "windows/printpreview.h"
+#include "windows/protocolpanel.h"
+#include "windows/tfrmloaddata.h"
+#include "windows/tfrmlogo.h"
+#include "windows/tfrmshelltview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,14 +4,14 @@
 #include "app/livemarks.h"
 #include "app/tfrmdata.h"
 #include "db/database.h"
-#include "entry/buildinggrid.h"
-#include "entry/buildingmodel.h"
-#include "entry/buildingstab.h"
-#include "entry/controlmarkoverlay.h"
-#include "entry/protocolpanel.h"
-#include "entry/sectionmodel.h"
-#include "entry/sectiontab.h"
+#include "form/buildingmodel.h"
+#include "form/sectionmodel.h"
+#include "grids/buildinggrid.h"
+#include "grids/buildingstab.h"
+#include "grids/controlmarkoverlay.h"
+#include "grids/sectiontab.h"
 #include "testfolder.h"
+#include "windows/protocolpanel.h"
 
 #include <QAction>
 #include <QFile>

@@ -4,13 +4,13 @@
 #include "db/constants.h"
 #include "db/database.h"
 #include "db/numbertext.h"
-#include "entry/branchregistration.h"
-#include "entry/buildingstab.h"
-#include "entry/organisationchooser.h"
-#include "entry/protocolpanel.h"
-#include "entry/sectiontab.h"
-#include "entry/tfrminfo.h"
+#include "grids/buildingstab.h"
+#include "grids/sectiontab.h"
 #include "testfolder.h"
+#include "windows/organisationchooser.h"
+#include "windows/protocolpanel.h"
+#include "windows/tfrmaddfil.h"
+#include "windows/tfrminfo.h"
 
 #include <QAction>
 #include <QAbstractScrollArea>

@@ -2,11 +2,11 @@
 #include "db/constants.h"
 #include "db/database.h"
 #include "db/numbertext.h"
-#include "entry/organisationchooser.h"
-#include "entry/sectiontab.h"
-#include "entry/tfrmloaddata.h"
 #include "exchange/outputfile.h"
+#include "grids/sectiontab.h"
 #include "testfolder.h"
+#include "windows/organisationchooser.h"
+#include "windows/tfrmloaddata.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,12 +2,12 @@
 #include "app/tfrmdata.h"
 #include "app/updatecommand.h"
 #include "db/database.h"
-#include "entry/protocolpanel.h"
-#include "entry/tfrmshelltview.h"
 #include "exchange/archive.h"
 #include "fixture.h"
 #include "testfolder.h"
 #include "testserver.h"
+#include "windows/protocolpanel.h"
+#include "windows/tfrmshelltview.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/tfrmdata.h"
 #include "db/database.h"
-#include "entry/printpreview.h"
 #include "reports/reportexport.h"
 #include "testfolder.h"
+#include "windows/printpreview.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "app/spreadsheetcommands.h"
 #include "app/tfrmdata.h"
 #include "db/database.h"
-#include "entry/sectionmodel.h"
-#include "entry/sectiontab.h"
+#include "form/sectionmodel.h"
+#include "grids/sectiontab.h"
 #include "testfolder.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 // dropped silently: the user learns which value was not stored.
 #include "db/constants.h"
 #include "db/database.h"
-#include "entry/gridview.h"
-#include "entry/sectionmodel.h"
-#include "entry/sectiontab.h"
+#include "form/sectionmodel.h"
+#include "grids/gridview.h"
+#include "grids/sectiontab.h"
 #include "testfolder.h"
 
 #include <QApplication>

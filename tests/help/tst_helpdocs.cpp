@@ -6,6 +6,7 @@
 #include "control/ratiocatalogue.h"
 #include "db/constants.h"
 #include "db/error.h"
+#include "form/organisation.h"
 #include "helpdocs/instructions.h"
 #include "testfolder.h"
 

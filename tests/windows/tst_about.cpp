@@ -1,4 +1,4 @@
-#include "entry/tfrmlogo.h"
+#include "windows/tfrmlogo.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "db/constants.h"
 #include "db/database.h"
-#include "entry/tfrmloaddata.h"
 #include "exchange/archive.h"
 #include "exchange/datahash.h"
 #include "exchange/outputfile.h"
 #include "testfolder.h"
+#include "windows/tfrmloaddata.h"
 
 #include <QAction>
 #include <QDir>

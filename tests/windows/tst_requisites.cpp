@@ -1,8 +1,8 @@
 #include "db/database.h"
-#include "entry/organisationchooser.h"
-#include "entry/support.h"
-#include "entry/tfrminfo.h"
 #include "testfolder.h"
+#include "windows/organisationchooser.h"
+#include "windows/support.h"
+#include "windows/tfrminfo.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <limits>
 
 namespace zorbis {
@@ -164,45 +163,6 @@ FirstWindow startup(const ProgramFolder &folder, UserInterface &ui)
         ui.message(QStringLiteral("Ошибка"), connectionErrorText(e.message()), MessageIcon::Warning);
         return FirstWindow::None;
     }
-}
-
-QVector<Organisation> loadOrganisations(const Database &db)
-{
-    const RecordSet rs = db.openQuery(QStringLiteral("Q_INSTITUTION"));
-    QVector<Organisation> list;
-    list.reserve(rs.count());
-    for (int i = 0; i < rs.count(); ++i)
-        list.append({rs.valueAt(i, QStringLiteral("ID")).toInt(), rs.valueAt(i, QStringLiteral("PARENT_ID")).toInt(),
-                     rs.valueAt(i, QStringLiteral("NAME")).toString(), rs.valueAt(i, QStringLiteral("iii")).toInt()});
-    return list;
-}
-
-int recordedOrganisation(const ProgramFolder &folder)
-{
-    QFile f(folder.tempFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return 1;
-    bool ok = false;
-    const int id = QString::fromLatin1(f.readLine()).trimmed().toInt(&ok);
-    return ok ? id : 1;
-}
-
-int initialOrganisation(const QVector<Organisation> &list, int recorded)
-{
-    for (const Organisation &o : list)
-        if (o.id == recorded)
-            return o.id;
-    return list.isEmpty() ? 0 : list.first().id;
-}
-
-void CurrentInst(const ProgramFolder &folder, int id)
-{
-    QSaveFile f(folder.tempFile());
-    if (!f.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("%1: %2").arg(folder.tempFile(), f.errorString()));
-    f.write(QByteArray::number(id));
-    if (!f.commit())
-        throw Error(QStringLiteral("%1: %2").arg(folder.tempFile(), f.errorString()));
 }
 
 } // namespace zorbis

@@ -4,8 +4,6 @@
 #include "db/programfolder.h"
 #include "db/userinterface.h"
 
-#include <QVector>
-
 namespace zorbis {
 
 // Which window the user meets first.
@@ -24,26 +22,6 @@ bool isBranchCopy(int databaseKind);
 // T_INSTITUTION in one transaction: a malformed file leaves the table empty,
 // so the next start can import a corrected one. Throws Error.
 void importOrganisationList(Database &db, const QString &xmlPath);
-
-// The chooser's list (Q_INSTITUTION).
-struct Organisation
-{
-    int id = 0;
-    int parentId = 0;
-    QString name;
-    int image = 0;
-    bool isHead() const { return id == parentId; }
-};
-QVector<Organisation> loadOrganisations(const Database &db);
-
-// The organisation recorded in Temp.txt (1 when the file is missing or holds
-// no number), and the one the chooser opens on: that one if listed, else the
-// first of the list; 0 for an empty list.
-int recordedOrganisation(const ProgramFolder &folder);
-int initialOrganisation(const QVector<Organisation> &list, int recorded);
-
-// Records the current organisation: digits only, no line end.
-void CurrentInst(const ProgramFolder &folder, int id);
 
 // "Ошибка подключения к БД - " + the error's text.
 QString connectionErrorText(const QString &message);
