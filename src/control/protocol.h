@@ -6,8 +6,6 @@
 #include <QVector>
 #include <memory>
 
-struct sqlite3_stmt;
-
 namespace zorbis {
 
 // One finding: a T_ERROR record.
@@ -44,12 +42,10 @@ class TableProtocol : public ProtocolSink
 {
 public:
     explicit TableProtocol(Database &db);
-    ~TableProtocol() override;
     void append(const ProtocolEntry &entry) override;
 
 private:
-    Database &m_db;
-    sqlite3_stmt *m_insert = nullptr;
+    Statement m_insert;
 };
 
 // T_ERROR in the order written.

@@ -2,22 +2,17 @@
 
 #include "db/lockfile.h"
 #include "db/recordset.h"
+#include "db/statement.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-#include <functional>
 #include <memory>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace zorbis {
-
-// The engine's message for its last failure on a connection, in the
-// user's words where the database was busy.
-QString engineErrorText(sqlite3 *native);
 
 // One connection to the form database. Statements are written in the Jet
 // dialect and rewritten once, here. While the connection is open the lock
@@ -40,8 +35,8 @@ public:
     bool isOpen() const;
     const QString &path() const { return m_path; }
     QSqlDatabase handle() const;
-    // The engine's own connection, for the few bulk writes where the
-    // per-value cost of Qt's parameter binding dominates.
+    // The engine's own connection. Outside the data layer only the helpers
+    // that fill scratch databases still take it; they move to execScript.
     sqlite3 *nativeHandle() const;
 
     // A statement with ":NAME" parameters, read into a record set.
@@ -62,12 +57,15 @@ public:
     QStringList tableColumns(const QString &table) const;
     QStringList primaryKey(const QString &table) const;
 
-    // Hot paths (checks and files over many organisations): a plain SQLite
-    // statement, prepared once per connection and kept, run with positional
-    // parameters; row is called with the engine's statement for each result
-    // row, to read its columns with sqlite3_column_*.
-    void forEachRow(const char *sqliteSql, const QVariantList &params,
-                    const std::function<void(sqlite3_stmt *)> &row) const;
+    // A statement of the engine's dialect, prepared once per connection and
+    // kept for the next call with the same text: the statements run per
+    // organisation or per finding. Another use of the same text while this
+    // one is alive gets a statement of its own.
+    Statement prepare(const char *sql) const;
+
+    // Several statements separated by ';', without parameters or results:
+    // filling a scratch database from a script.
+    void execScript(const QString &sql);
 
     // Runs an already rewritten statement; used by RecordSet to write back.
     int execNative(const QString &sql, const QVariantList &positional);
@@ -76,13 +74,16 @@ public:
 private:
     RecordSet run(const QString &sql, const QVariantMap &named, const QVariantList &positional) const;
     QString savedQueryText(const QString &name) const;
+    friend class Statement;
+    // Takes back a kept statement after its use; false when it is not kept.
+    bool keep(const QByteArray &sql, Statement::Handle *handle) const;
 
     QString m_path;
     QString m_connection;
     std::unique_ptr<LockFile> m_lock;
     mutable QHash<QString, QStringList> m_columns;
     mutable QHash<QString, QStringList> m_keys;
-    mutable QHash<QByteArray, sqlite3_stmt *> m_statements;
+    mutable QHash<QByteArray, Statement::Handle *> m_statements;
 };
 
 // Every write of more than one statement runs inside one of these: it rolls

@@ -4,8 +4,6 @@
 #include "db/error.h"
 
 #include <QFileInfo>
-#include <cmath>
-#include <sqlite3.h>
 
 namespace zorbis {
 
@@ -60,52 +58,6 @@ void checkDatabaseIntact(const Database &db)
         throw Error(QStringLiteral("База данных %1 повреждена (%2). Файл из неё не формируется; восстановите базу "
                                    "данных из резервной копии.")
                         .arg(fileName(db), result.left(200)));
-}
-
-} // namespace zorbis
-
-namespace zorbis {
-
-ValueKind readValueColumn(sqlite3_stmt *stmt, int column, double *value)
-{
-    sqlite3_value *stored = sqlite3_column_value(stmt, column);
-    switch (sqlite3_value_type(stored)) {
-    case SQLITE_FLOAT:
-        *value = sqlite3_value_double(stored);
-        return std::isfinite(*value) ? ValueKind::Finite : ValueKind::Damaged;
-    case SQLITE_INTEGER:
-        *value = double(sqlite3_value_int64(stored));
-        return ValueKind::Finite;
-    case SQLITE_NULL:
-        *value = 0;
-        return ValueKind::Empty;
-    default:
-        *value = 0;
-        return ValueKind::Damaged;
-    }
-}
-
-QString damagedValueText(sqlite3_stmt *stmt, int column)
-{
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, column);
-        return std::isnan(v) ? QStringLiteral("не число") : v > 0 ? QStringLiteral("бесконечность") : QStringLiteral("минус бесконечность");
-    }
-    case SQLITE_BLOB:
-        return QStringLiteral("двоичные данные (%1 байт)").arg(sqlite3_column_bytes(stmt, column));
-    case SQLITE_TEXT: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                                               sqlite3_column_bytes(stmt, column));
-        QString cut = text.left(40);
-        for (QChar &c : cut)
-            if (c.unicode() < 0x20)
-                c = QLatin1Char(' ');
-        return QStringLiteral("текст «%1%2»").arg(cut, text.size() > 40 ? QStringLiteral("…") : QString());
-    }
-    default:
-        return QString();
-    }
 }
 
 Error damagedValueError(const Database &db, int orgId, int section, int row, const QString &field,
