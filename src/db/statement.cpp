@@ -41,7 +41,8 @@ Statement::Statement(const Database &db, Handle *handle, QByteArray keptAs)
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : m_handle(std::exchange(other.m_handle, nullptr)), m_db(other.m_db), m_keptAs(std::move(other.m_keptAs))
+    : m_handle(std::exchange(other.m_handle, nullptr)), m_db(other.m_db), m_keptAs(std::move(other.m_keptAs)),
+      m_texts(std::move(other.m_texts))
 {
 }
 
@@ -84,11 +85,17 @@ Statement &Statement::bind(int position, double value)
 
 Statement &Statement::bind(int position, const QString &value)
 {
+    if (position < 1 || m_texts.size() < std::size_t(position)) {
+        if (position < 1 || position > sqlite3_bind_parameter_count(native(m_handle)))
+            return bindNull(position); // the engine's own message for a wrong position
+        m_texts.resize(std::size_t(position));
+    }
+    QByteArray &text = m_texts[std::size_t(position - 1)];
+    text = value.toUtf8();
     // A null QString is an empty text, never NULL: the engine would take a
     // null pointer for NULL.
-    const QByteArray text = value.toUtf8();
     check(sqlite3_bind_text(native(m_handle), position, text.isNull() ? "" : text.constData(), int(text.size()),
-                            SQLITE_TRANSIENT));
+                            SQLITE_STATIC));
     return *this;
 }
 

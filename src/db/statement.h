@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 namespace zorbis {
 
@@ -108,6 +109,9 @@ private:
     // Its text when the connection keeps it for the next use; empty when
     // the statement is its own.
     QByteArray m_keptAs;
+    // The bound texts, by position, held here so that the engine need not
+    // copy them: a check binds two texts for each of its many findings.
+    std::vector<QByteArray> m_texts;
 };
 
 } // namespace zorbis
