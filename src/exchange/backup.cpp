@@ -5,7 +5,7 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/lockfile.h"
-#include "exchange/archive.h"
+#include "exchange/ziparchive.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,12 +4,12 @@
 #include "db/databasecheck.h"
 #include "db/error.h"
 #include "db/numbertext.h"
-#include "exchange/archive.h"
 #include "exchange/archivestream.h"
 #include "exchange/datahash.h"
 #include "exchange/exactsum.h"
 #include "exchange/valuetext.h"
 #include "exchange/xmlwriter.h"
+#include "exchange/ziparchive.h"
 
 #include <QDir>
 #include <QHash>

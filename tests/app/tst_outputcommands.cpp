@@ -4,7 +4,7 @@
 #include "db/database.h"
 #include "entry/protocolpanel.h"
 #include "entry/tfrmshelltview.h"
-#include "exchange/archive.h"
+#include "exchange/ziparchive.h"
 #include "fixture.h"
 #include "testfolder.h"
 #include "testserver.h"

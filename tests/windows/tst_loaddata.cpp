@@ -1,7 +1,7 @@
 #include "db/constants.h"
 #include "db/database.h"
 #include "entry/tfrmloaddata.h"
-#include "exchange/archive.h"
+#include "exchange/ziparchive.h"
 #include "exchange/datahash.h"
 #include "exchange/outputfile.h"
 #include "testfolder.h"
