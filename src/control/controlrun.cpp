@@ -177,7 +177,7 @@ ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, User
         // The old protocol goes only together with the new one being written
         // in full: a failure half-way leaves the previous protocol in place.
         Transaction tx(db);
-        db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
+        db.execute(QStringLiteral("DELETE FROM T_ERROR;"));
         TableProtocol protocol(db);
         CheckRequisites(db, chosenId, formId, protocol);
         noData = !hasData(db, chosenId, formId);

@@ -124,7 +124,7 @@ Database::Database(const QString &path) : m_path(path)
     try {
         execNative(QStringLiteral("PRAGMA foreign_keys = ON"), {});
         // Reading the schema proves the file is a database at all.
-        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         m_lock = std::make_unique<LockFile>(QFileInfo(path).absoluteDir().filePath(QStringLiteral("dbzorbis.ldb")));
         m_lock->acquire();
     } catch (...) {
@@ -237,27 +237,41 @@ RecordSet Database::run(const QString &sql, const QVariantMap &named, const QVar
     return rs;
 }
 
-RecordSet Database::select(const QString &jetSql, const QVariantMap &params) const
+RecordSet Database::query(const QString &sql, const QVariantMap &params) const
 {
-    return run(jetToSqlite(jetSql), params, {});
+    return run(sql, params, {});
 }
 
-QVariant Database::scalar(const QString &jetSql, const QVariantMap &params) const
+QVariant Database::queryValue(const QString &sql, const QVariantMap &params) const
 {
-    const RecordSet rs = select(jetSql, params);
+    const RecordSet rs = query(sql, params);
     return rs.isEmpty() ? QVariant() : rs.value(0);
 }
 
-int Database::exec(const QString &jetSql, const QVariantMap &params)
+int Database::execute(const QString &sql, const QVariantMap &params)
 {
     QSqlQuery q(handle());
-    const QString sql = jetToSqlite(jetSql);
     if (!q.prepare(sql))
         throw Error(engineMessage(q.lastError()));
     bindNamed(q, sql, params);
     if (!q.exec())
         throw Error(engineMessage(q.lastError()));
     return q.numRowsAffected();
+}
+
+RecordSet Database::select(const QString &jetSql, const QVariantMap &params) const
+{
+    return query(jetToSqlite(jetSql), params);
+}
+
+QVariant Database::scalar(const QString &jetSql, const QVariantMap &params) const
+{
+    return queryValue(jetToSqlite(jetSql), params);
+}
+
+int Database::exec(const QString &jetSql, const QVariantMap &params)
+{
+    return execute(jetToSqlite(jetSql), params);
 }
 
 int Database::execNative(const QString &sql, const QVariantList &positional)

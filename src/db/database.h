@@ -14,9 +14,10 @@ struct sqlite3;
 
 namespace zorbis {
 
-// One connection to the form database. Statements are written in the Jet
-// dialect and rewritten once, here. While the connection is open the lock
-// file beside the database is held.
+// One connection to the form database. The program's statements are written
+// in the engine's dialect; the Jet dialect is rewritten only for saved
+// queries and the windows' statements still written in it. While the
+// connection is open the lock file beside the database is held.
 // All member functions are to be called from the UI thread only.
 class Database
 {
@@ -39,11 +40,19 @@ public:
     // that fill scratch databases still take it; they move to execScript.
     sqlite3 *nativeHandle() const;
 
-    // A statement with ":NAME" parameters, read into a record set.
-    RecordSet select(const QString &jetSql, const QVariantMap &params = {}) const;
+    // The program's own statements, in the engine's dialect, with ":NAME"
+    // parameters (named without the colon, case aside).
+    // A statement's rows, read into a record set.
+    RecordSet query(const QString &sql, const QVariantMap &params = {}) const;
     // The first field of the first row, or an invalid value when none.
-    QVariant scalar(const QString &jetSql, const QVariantMap &params = {}) const;
+    QVariant queryValue(const QString &sql, const QVariantMap &params = {}) const;
     // An action statement; returns the number of rows affected.
+    int execute(const QString &sql, const QVariantMap &params = {});
+
+    // The same for a statement of the Jet dialect, rewritten on each call:
+    // for the statements of the windows that are still written in it.
+    RecordSet select(const QString &jetSql, const QVariantMap &params = {}) const;
+    QVariant scalar(const QString &jetSql, const QVariantMap &params = {}) const;
     int exec(const QString &jetSql, const QVariantMap &params = {});
 
     // A whole table as an updatable record set (its primary key as key).

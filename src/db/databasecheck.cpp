@@ -31,11 +31,11 @@ void checkFormDatabase(const Database &db, int formId)
                         .arg(fileName(db), missing.join(QStringLiteral(", "))));
     const QVariantMap form{{QStringLiteral("ID_FORM"), formId}};
     QStringList empty;
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_SECTION WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
+    if (db.queryValue(QStringLiteral("SELECT count(*) FROM T_SECTION WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
         empty << QStringLiteral("T_SECTION");
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_FORM_COL WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
+    if (db.queryValue(QStringLiteral("SELECT count(*) FROM T_FORM_COL WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
         empty << QStringLiteral("T_FORM_COL");
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
+    if (db.queryValue(QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
         empty << QStringLiteral("T_FORM_ROW");
     if (!empty.isEmpty())
         throw Error(QStringLiteral("В базе данных %1 нет описания формы %2 (пусты таблицы %3): данные нельзя ни "
@@ -66,13 +66,13 @@ Error damagedValueError(const Database &db, int orgId, int section, int row, con
     QString organisation = QStringLiteral("код %1").arg(orgId);
     QString sectionName = QString::number(section);
     try {
-        const QString name = db.scalar(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"),
+        const QString name = db.queryValue(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"),
                                        {{QStringLiteral("ID"), orgId}})
                                  .toString();
         if (!name.isEmpty())
             organisation = QStringLiteral("«%1» (код %2)").arg(name.left(100)).arg(orgId);
         const QString shortName =
-            db.scalar(QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_SECTION=:S AND ID_FORM=:F"),
+            db.queryValue(QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_SECTION=:S AND ID_FORM=:F"),
                       {{QStringLiteral("S"), section}, {QStringLiteral("F"), constants::kFormId}})
                 .toString();
         if (!shortName.isEmpty())

@@ -81,12 +81,12 @@ FormLayout readLayout(const Database &db)
 {
     FormLayout layout;
     const auto form = params({{"ID_FORM", constants::kFormId}});
-    const RecordSet sections = db.select(
+    const RecordSet sections = db.query(
         QStringLiteral("SELECT ID_SECTION FROM T_SECTION WHERE ID_FORM=:ID_FORM AND ID_SECTION>0 ORDER BY ID_SECTION"),
         form);
     for (int i = 0; i < sections.count(); ++i)
         layout.sections << sections.valueAt(i, 0).toInt();
-    const RecordSet cols = db.select(QStringLiteral("SELECT ID_SECTION, Field FROM T_Form_Col "
+    const RecordSet cols = db.query(QStringLiteral("SELECT ID_SECTION, Field FROM T_Form_Col "
                                                     "WHERE ID_Form=:ID_FORM AND ID_Type_Col=2 "
                                                     "ORDER BY ID_SECTION, ID_Column_Num"),
                                      form);
@@ -570,9 +570,9 @@ QDateTime clock(const QDateTime &now)
 QString outputBaseName(const Database &db, int headId, const QDate &date)
 {
     const QString selfname =
-        columnText(db.scalar(QStringLiteral("SELECT Selfname FROM T_Forms WHERE ID=:ID"), params({{"ID", constants::kFormId}})));
+        columnText(db.queryValue(QStringLiteral("SELECT Selfname FROM T_Forms WHERE ID=:ID"), params({{"ID", constants::kFormId}})));
     const QString inn =
-        columnText(db.scalar(QStringLiteral("SELECT INN FROM T_INSTITUTION WHERE ID=:ID"), params({{"ID", headId}})));
+        columnText(db.queryValue(QStringLiteral("SELECT INN FROM T_INSTITUTION WHERE ID=:ID"), params({{"ID", headId}})));
     return QStringList{selfname, constants::kYearTag, inn, date.toString(QStringLiteral("yyyyMMdd"))}.join(QLatin1Char('_'));
 }
 

@@ -41,7 +41,7 @@ quint64 rowKey(int section, int row)
 OrgData readData(const Database &db, int orgId)
 {
     OrgData out;
-    const RecordSet rs = db.select(
+    const RecordSet rs = db.query(
         QStringLiteral("SELECT T_DATA.ID_SECTION, T_DATA.ID_ROW, T_DATA.Dic_Val, T_DIC_Building.NAME AS BNAME, "
                        "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13 "
                        "FROM T_DATA LEFT JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC "
@@ -216,7 +216,7 @@ void writeFormWorkbook(const Database &db, int orgId, const QString &path)
     const QVector<SectionLayout> layout = readFormLayout(db, constants::kFormId);
     const OrgData data = readData(db, orgId);
     const QString organisation =
-        db.scalar(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), orgId}})
+        db.queryValue(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), orgId}})
             .toString();
 
     XlsxBook book(path);

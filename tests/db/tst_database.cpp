@@ -195,6 +195,26 @@ private slots:
                  4);
     }
 
+    // The program's own statements run as written: a double-quoted name is
+    // a column and "&" the engine's bitwise AND, where the Jet dialect would
+    // make a text of both.
+    void ownDialect()
+    {
+        TestFolder dir;
+        Database db(dir.folder().database());
+        fillFixture(db);
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT \"ID\" FROM T_FORMS")).toInt(), 227);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT \"ID\" FROM T_FORMS")).toString(), QStringLiteral("ID"));
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT 6 & 3")).toInt(), 2);
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=:id AND ID_FORM=:ID_FORM"),
+                               {{QStringLiteral("ID"), 1}, {QStringLiteral(":id_form"), 227}})
+                     .toInt(),
+                 3);
+        QCOMPARE(db.execute(QStringLiteral("DELETE FROM T_DATA WHERE ID=:ID"), {{QStringLiteral("ID"), 2}}), 1);
+        QCOMPARE(db.query(QStringLiteral("SELECT ID FROM T_DATA")).count(), 3);
+        QVERIFY(!db.queryValue(QStringLiteral("SELECT ID FROM T_DATA WHERE ID=2")).isValid());
+    }
+
     void savedQueries()
     {
         TestFolder dir;
