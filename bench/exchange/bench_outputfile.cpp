@@ -5,9 +5,9 @@
 // several runs.
 #include "db/constants.h"
 #include "db/database.h"
-#include "exchange/archive.h"
 #include "exchange/datahash.h"
 #include "exchange/outputfile.h"
+#include "exchange/ziparchive.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,8 +3,6 @@
 #include "db/databasecheck.h"
 
 #include <QStringList>
-#include <QVariant>
-#include <sqlite3.h>
 #include <algorithm>
 
 namespace zorbis {
@@ -40,22 +38,6 @@ const char kControlQuery[] =
 const int kFirstValue = 2;
 const int kBuildingId = 13;
 const int kBuildingName = 14;
-
-// A building's name as the record sets read it.
-QString textOf(sqlite3_stmt *st, int col)
-{
-    switch (sqlite3_column_type(st, col)) {
-    case SQLITE_NULL:
-        return QString();
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(st, col));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, col)).toString();
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)),
-                                 sqlite3_column_bytes(st, col));
-    }
-}
 
 // Building names sort as the desktop database engine sorts text: case does
 // not matter and Ё sorts with Е. SQLite would compare the bytes, which puts
@@ -104,32 +86,34 @@ ControlDataSet ControlDataSet::load(const Database &db, int orgId, int formId)
     QVector<ControlRecord> records;
     QVector<Name> names; // beside records, for section 2 only
     records.reserve(256);
-    db.forEachRow(kControlQuery, {orgId, formId}, [&](sqlite3_stmt *st) {
+    Statement st = db.prepare(kControlQuery);
+    st.bind(1, orgId).bind(2, formId);
+    while (st.next()) {
         ControlRecord r;
-        r.section = sqlite3_column_int(st, 0);
-        r.row = sqlite3_column_int(st, 1);
+        r.section = st.integer(0);
+        r.row = st.integer(1);
         Name name;
         if (r.section == 2) {
-            if (sqlite3_column_type(st, kBuildingId) == SQLITE_NULL)
-                return; // no dictionary entry
-            r.empty = textOf(st, kBuildingName);
-            const int type = sqlite3_column_type(st, kBuildingName);
-            name.storage = type == SQLITE_NULL ? 0 : type == SQLITE_BLOB ? 2 : 1;
-            if (type != SQLITE_NULL)
-                name.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, kBuildingName)),
-                                        sqlite3_column_bytes(st, kBuildingName));
+            if (st.isNull(kBuildingId))
+                continue; // no dictionary entry
+            const Statement::Type type = st.type(kBuildingName);
+            name.storage = type == Statement::Type::Null ? 0 : type == Statement::Type::Blob ? 2 : 1;
+            if (type != Statement::Type::Null)
+                name.bytes = st.bytes(kBuildingName);
+            r.empty = st.text(kBuildingName);
         } else {
             r.empty = QStringLiteral("0");
         }
         for (int k = 0; k < 11; ++k) {
-            double &value = r.gr[std::size_t(k)];
-            if (readValueColumn(st, kFirstValue + k, &value) == ValueKind::Damaged)
-                throw damagedValueError(db, orgId, r.section, r.row, QStringLiteral("GR%1").arg(k + 3),
-                                        damagedValueText(st, kFirstValue + k));
+            try {
+                st.number(kFirstValue + k, &r.gr[std::size_t(k)]);
+            } catch (const DamagedValue &e) {
+                throw damagedValueError(db, orgId, r.section, r.row, QStringLiteral("GR%1").arg(k + 3), e.stored());
+            }
         }
         records.append(std::move(r));
         names.append(std::move(name));
-    });
+    }
     // Buildings of one row in their names' order; the rest is in order already.
     for (qsizetype from = 0; from < records.size();) {
         qsizetype to = from + 1;

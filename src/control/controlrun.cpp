@@ -6,7 +6,6 @@
 #include "db/databasecheck.h"
 
 #include <array>
-#include <sqlite3.h>
 
 namespace zorbis {
 
@@ -121,7 +120,9 @@ bool CheckOGRN(const QString &code)
 
 void CheckRequisites(const Database &db, int orgId, int formId, ProtocolSink &out)
 {
-    db.forEachRow(kRequisitesQuery, {orgId}, [&](sqlite3_stmt *st) {
+    Statement st = db.prepare(kRequisitesQuery);
+    st.bind(1, orgId);
+    while (st.next()) {
         for (const Requisite &r : kRequisites) {
             const int col = r.column;
             ProtocolEntry e;
@@ -129,14 +130,13 @@ void CheckRequisites(const Database &db, int orgId, int formId, ProtocolSink &ou
             e.formId = formId;
             e.sectionId = 0;
             e.strk = r.strk;
-            if (sqlite3_column_type(st, col) == SQLITE_NULL) {
+            if (st.isNull(col)) {
                 e.name = QString::fromUtf8(r.missingName);
                 e.err = QString::fromUtf8(r.missingErr);
             } else {
                 // The code columns hold text: the engine turns any number
                 // written into them into its text.
-                const QString value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)),
-                                                        sqlite3_column_bytes(st, col));
+                const QString value = st.text(col);
                 if (r.valid(value))
                     continue;
                 e.name = QString::fromUtf8(r.invalidName);
@@ -144,14 +144,14 @@ void CheckRequisites(const Database &db, int orgId, int formId, ProtocolSink &ou
             }
             out.append(e);
         }
-    });
+    }
 }
 
 bool hasData(const Database &db, int orgId, int formId)
 {
-    bool found = false;
-    db.forEachRow(kHasDataQuery, {orgId, formId}, [&found](sqlite3_stmt *) { found = true; });
-    return found;
+    Statement st = db.prepare(kHasDataQuery);
+    st.bind(1, orgId).bind(2, formId);
+    return st.next();
 }
 
 void checkSections(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out)
@@ -177,7 +177,7 @@ ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, User
         // The old protocol goes only together with the new one being written
         // in full: a failure half-way leaves the previous protocol in place.
         Transaction tx(db);
-        db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
+        db.execute(QStringLiteral("DELETE FROM T_ERROR;"));
         TableProtocol protocol(db);
         CheckRequisites(db, chosenId, formId, protocol);
         noData = !hasData(db, chosenId, formId);

@@ -3,38 +3,17 @@
 #include "db/constants.h"
 #include "db/error.h"
 
-#include <sqlite3.h>
-
 namespace zorbis {
 
-TableProtocol::TableProtocol(Database &db) : m_db(db)
+TableProtocol::TableProtocol(Database &db)
+    : m_insert(db, "INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?,?,?,?,?,?)")
 {
-    sqlite3 *native = db.nativeHandle();
-    if (sqlite3_prepare_v2(native, "INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?,?,?,?,?,?)",
-                           -1, &m_insert, nullptr) != SQLITE_OK)
-        throw Error(engineErrorText(native));
-}
-
-TableProtocol::~TableProtocol()
-{
-    sqlite3_finalize(m_insert);
 }
 
 void TableProtocol::append(const ProtocolEntry &e)
 {
-    const QByteArray name = e.name.toUtf8();
-    const QByteArray err = e.err.toUtf8();
-    sqlite3_bind_int(m_insert, 1, e.id);
-    sqlite3_bind_int(m_insert, 2, e.formId);
-    sqlite3_bind_int(m_insert, 3, e.sectionId);
-    sqlite3_bind_int(m_insert, 4, e.strk);
-    sqlite3_bind_text(m_insert, 5, name.constData(), int(name.size()), SQLITE_STATIC);
-    sqlite3_bind_text(m_insert, 6, err.constData(), int(err.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(m_insert);
-    sqlite3_reset(m_insert);
-    sqlite3_clear_bindings(m_insert);
-    if (rc != SQLITE_DONE)
-        throw Error(engineErrorText(m_db.nativeHandle()));
+    m_insert.bind(1, e.id).bind(2, e.formId).bind(3, e.sectionId).bind(4, e.strk).bind(5, e.name).bind(6, e.err);
+    m_insert.run();
     ++m_count;
 }
 
@@ -52,21 +31,16 @@ QVector<ProtocolEntry> readProtocol(const Database &db)
 
 void forEachWrittenEntry(const Database &db, int orgId, const std::function<void(const ProtocolEntry &)> &entry)
 {
-    const auto text = [](sqlite3_stmt *row, int column) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, column)),
-                                 sqlite3_column_bytes(row, column));
-    };
-    const auto read = [&](sqlite3_stmt *row) {
-        entry({sqlite3_column_int(row, 0), sqlite3_column_int(row, 1), sqlite3_column_int(row, 2),
-               sqlite3_column_int(row, 3), text(row, 4), text(row, 5)});
-    };
+    Statement rows = orgId >= 0 ? db.prepare("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR "
+                                             "WHERE ID = ? AND Form_ID = ? ORDER BY rowid")
+                                : db.prepare("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR "
+                                             "WHERE Form_ID = ? ORDER BY rowid");
     if (orgId >= 0)
-        db.forEachRow("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR WHERE ID = ? AND Form_ID = ? "
-                      "ORDER BY rowid",
-                      {orgId, constants::kFormId}, read);
+        rows.bind(1, orgId).bind(2, constants::kFormId);
     else
-        db.forEachRow("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR WHERE Form_ID = ? ORDER BY rowid",
-                      {constants::kFormId}, read);
+        rows.bind(1, constants::kFormId);
+    while (rows.next())
+        entry({rows.integer(0), rows.integer(1), rows.integer(2), rows.integer(3), rows.text(4), rows.text(5)});
 }
 
 RecordSet readProtocolReport(const Database &db, int orgId)

@@ -7,8 +7,6 @@
 #include <functional>
 #include <memory>
 
-struct sqlite3_stmt;
-
 namespace zorbis {
 
 // One finding: a T_ERROR record.
@@ -45,15 +43,13 @@ class TableProtocol : public ProtocolSink
 {
 public:
     explicit TableProtocol(Database &db);
-    ~TableProtocol() override;
     void append(const ProtocolEntry &entry) override;
     // How many entries this sink wrote: whether a check found anything is
     // known without reading the protocol back.
     qsizetype count() const { return m_count; }
 
 private:
-    Database &m_db;
-    sqlite3_stmt *m_insert = nullptr;
+    Statement m_insert;
     qsizetype m_count = 0;
 };
 

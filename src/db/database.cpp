@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "db/engine.h"
 #include "db/error.h"
 #include "db/jetsql.h"
 
@@ -10,7 +11,6 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <cmath>
-#include <sqlite3.h>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -124,7 +124,7 @@ Database::Database(const QString &path) : m_path(path)
     try {
         execNative(QStringLiteral("PRAGMA foreign_keys = ON"), {});
         // Reading the schema proves the file is a database at all.
-        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         m_lock = std::make_unique<LockFile>(QFileInfo(path).absoluteDir().filePath(QStringLiteral("dbzorbis.ldb")));
         m_lock->acquire();
     } catch (...) {
@@ -143,8 +143,8 @@ void Database::close()
     if (m_connection.isEmpty())
         return;
     // Kept statements would keep the engine's connection from closing.
-    for (sqlite3_stmt *stmt : std::as_const(m_statements))
-        sqlite3_finalize(stmt);
+    for (Statement::Handle *stmt : std::as_const(m_statements))
+        sqlite3_finalize(reinterpret_cast<sqlite3_stmt *>(stmt));
     m_statements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -178,59 +178,29 @@ sqlite3 *Database::nativeHandle() const
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
-void Database::forEachRow(const char *sqliteSql, const QVariantList &params,
-                          const std::function<void(sqlite3_stmt *)> &row) const
+Statement Database::prepare(const char *sql) const
+{
+    QByteArray key(sql);
+    if (Statement::Handle *kept = m_statements.take(key))
+        return Statement(*this, kept, std::move(key));
+    Statement fresh(*this, key);
+    fresh.m_keptAs = std::move(key);
+    return fresh;
+}
+
+bool Database::keep(const QByteArray &sql, Statement::Handle *handle) const
+{
+    if (!isOpen() || m_statements.contains(sql))
+        return false;
+    sqlite3_clear_bindings(reinterpret_cast<sqlite3_stmt *>(handle));
+    m_statements.insert(sql, handle);
+    return true;
+}
+
+void Database::execScript(const QString &sql)
 {
     sqlite3 *native = nativeHandle();
-    const QByteArray key(sqliteSql);
-    sqlite3_stmt *stmt = m_statements.value(key);
-    if (!stmt) {
-        if (sqlite3_prepare_v2(native, sqliteSql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw Error(engineErrorText(native));
-        m_statements.insert(key, stmt);
-    }
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant &v = params[i];
-        int rc = SQLITE_OK;
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-            break;
-        case QMetaType::Double:
-            if (!std::isfinite(v.toDouble())) {
-                sqlite3_reset(stmt);
-                checkFinite(v);
-            }
-            rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
-            break;
-        default:
-            if (v.isNull()) {
-                rc = sqlite3_bind_null(stmt, i + 1);
-            } else {
-                const QByteArray text = v.toString().toUtf8();
-                rc = sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            }
-        }
-        if (rc != SQLITE_OK) {
-            sqlite3_reset(stmt);
-            throw Error(QString::fromUtf8(sqlite3_errmsg(native)));
-        }
-    }
-    int rc;
-    try {
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            row(stmt);
-    } catch (...) {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        throw;
-    }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE)
+    if (sqlite3_exec(native, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         throw Error(engineErrorText(native));
 }
 
@@ -267,27 +237,41 @@ RecordSet Database::run(const QString &sql, const QVariantMap &named, const QVar
     return rs;
 }
 
-RecordSet Database::select(const QString &jetSql, const QVariantMap &params) const
+RecordSet Database::query(const QString &sql, const QVariantMap &params) const
 {
-    return run(jetToSqlite(jetSql), params, {});
+    return run(sql, params, {});
 }
 
-QVariant Database::scalar(const QString &jetSql, const QVariantMap &params) const
+QVariant Database::queryValue(const QString &sql, const QVariantMap &params) const
 {
-    const RecordSet rs = select(jetSql, params);
+    const RecordSet rs = query(sql, params);
     return rs.isEmpty() ? QVariant() : rs.value(0);
 }
 
-int Database::exec(const QString &jetSql, const QVariantMap &params)
+int Database::execute(const QString &sql, const QVariantMap &params)
 {
     QSqlQuery q(handle());
-    const QString sql = jetToSqlite(jetSql);
     if (!q.prepare(sql))
         throw Error(engineMessage(q.lastError()));
     bindNamed(q, sql, params);
     if (!q.exec())
         throw Error(engineMessage(q.lastError()));
     return q.numRowsAffected();
+}
+
+RecordSet Database::select(const QString &jetSql, const QVariantMap &params) const
+{
+    return query(jetToSqlite(jetSql), params);
+}
+
+QVariant Database::scalar(const QString &jetSql, const QVariantMap &params) const
+{
+    return queryValue(jetToSqlite(jetSql), params);
+}
+
+int Database::exec(const QString &jetSql, const QVariantMap &params)
+{
+    return execute(jetToSqlite(jetSql), params);
 }
 
 int Database::execNative(const QString &sql, const QVariantList &positional)

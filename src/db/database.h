@@ -2,26 +2,22 @@
 
 #include "db/lockfile.h"
 #include "db/recordset.h"
+#include "db/statement.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-#include <functional>
 #include <memory>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace zorbis {
 
-// The engine's message for its last failure on a connection, in the
-// user's words where the database was busy.
-QString engineErrorText(sqlite3 *native);
-
-// One connection to the form database. Statements are written in the Jet
-// dialect and rewritten once, here. While the connection is open the lock
-// file beside the database is held.
+// One connection to the form database. The program's statements are written
+// in the engine's dialect; the Jet dialect is rewritten only for saved
+// queries and the windows' statements still written in it. While the
+// connection is open the lock file beside the database is held.
 // All member functions are to be called from the UI thread only.
 class Database
 {
@@ -40,15 +36,20 @@ public:
     bool isOpen() const;
     const QString &path() const { return m_path; }
     QSqlDatabase handle() const;
-    // The engine's own connection, for the few bulk writes where the
-    // per-value cost of Qt's parameter binding dominates.
-    sqlite3 *nativeHandle() const;
 
-    // A statement with ":NAME" parameters, read into a record set.
-    RecordSet select(const QString &jetSql, const QVariantMap &params = {}) const;
+    // The program's own statements, in the engine's dialect, with ":NAME"
+    // parameters (named without the colon, case aside).
+    // A statement's rows, read into a record set.
+    RecordSet query(const QString &sql, const QVariantMap &params = {}) const;
     // The first field of the first row, or an invalid value when none.
-    QVariant scalar(const QString &jetSql, const QVariantMap &params = {}) const;
+    QVariant queryValue(const QString &sql, const QVariantMap &params = {}) const;
     // An action statement; returns the number of rows affected.
+    int execute(const QString &sql, const QVariantMap &params = {});
+
+    // The same for a statement of the Jet dialect, rewritten on each call:
+    // for the statements of the windows that are still written in it.
+    RecordSet select(const QString &jetSql, const QVariantMap &params = {}) const;
+    QVariant scalar(const QString &jetSql, const QVariantMap &params = {}) const;
     int exec(const QString &jetSql, const QVariantMap &params = {});
 
     // A whole table as an updatable record set (its primary key as key).
@@ -62,27 +63,35 @@ public:
     QStringList tableColumns(const QString &table) const;
     QStringList primaryKey(const QString &table) const;
 
-    // Hot paths (checks and files over many organisations): a plain SQLite
-    // statement, prepared once per connection and kept, run with positional
-    // parameters; row is called with the engine's statement for each result
-    // row, to read its columns with sqlite3_column_*.
-    void forEachRow(const char *sqliteSql, const QVariantList &params,
-                    const std::function<void(sqlite3_stmt *)> &row) const;
+    // A statement of the engine's dialect, prepared once per connection and
+    // kept for the next call with the same text: the statements run per
+    // organisation or per finding. Another use of the same text while this
+    // one is alive gets a statement of its own.
+    Statement prepare(const char *sql) const;
+
+    // Several statements separated by ';', without parameters or results:
+    // filling a scratch database from a script.
+    void execScript(const QString &sql);
 
     // Runs an already rewritten statement; used by RecordSet to write back.
     int execNative(const QString &sql, const QVariantList &positional);
     RecordSet selectNative(const QString &sql, const QVariantList &positional) const;
 
 private:
+    // The engine's own connection, for the statements of the data layer.
+    sqlite3 *nativeHandle() const;
     RecordSet run(const QString &sql, const QVariantMap &named, const QVariantList &positional) const;
     QString savedQueryText(const QString &name) const;
+    friend class Statement;
+    // Takes back a kept statement after its use; false when it is not kept.
+    bool keep(const QByteArray &sql, Statement::Handle *handle) const;
 
     QString m_path;
     QString m_connection;
     std::unique_ptr<LockFile> m_lock;
     mutable QHash<QString, QStringList> m_columns;
     mutable QHash<QString, QStringList> m_keys;
-    mutable QHash<QByteArray, sqlite3_stmt *> m_statements;
+    mutable QHash<QByteArray, Statement::Handle *> m_statements;
 };
 
 // Every write of more than one statement runs inside one of these: it rolls

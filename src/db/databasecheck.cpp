@@ -4,8 +4,6 @@
 #include "db/error.h"
 
 #include <QFileInfo>
-#include <cmath>
-#include <sqlite3.h>
 
 namespace zorbis {
 
@@ -33,11 +31,11 @@ void checkFormDatabase(const Database &db, int formId)
                         .arg(fileName(db), missing.join(QStringLiteral(", "))));
     const QVariantMap form{{QStringLiteral("ID_FORM"), formId}};
     QStringList empty;
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_SECTION WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
+    if (db.queryValue(QStringLiteral("SELECT count(*) FROM T_SECTION WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
         empty << QStringLiteral("T_SECTION");
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_FORM_COL WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
+    if (db.queryValue(QStringLiteral("SELECT count(*) FROM T_FORM_COL WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
         empty << QStringLiteral("T_FORM_COL");
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
+    if (db.queryValue(QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=:ID_FORM"), form).toInt() == 0)
         empty << QStringLiteral("T_FORM_ROW");
     if (!empty.isEmpty())
         throw Error(QStringLiteral("В базе данных %1 нет описания формы %2 (пусты таблицы %3): данные нельзя ни "
@@ -62,103 +60,19 @@ void checkDatabaseIntact(const Database &db)
                         .arg(fileName(db), result.left(200)));
 }
 
-} // namespace zorbis
-
-namespace zorbis {
-
-ValueKind readValueColumn(sqlite3_stmt *stmt, int column, double *value)
-{
-    sqlite3_value *stored = sqlite3_column_value(stmt, column);
-    switch (sqlite3_value_type(stored)) {
-    case SQLITE_FLOAT:
-        *value = sqlite3_value_double(stored);
-        return std::isfinite(*value) ? ValueKind::Finite : ValueKind::Damaged;
-    case SQLITE_INTEGER:
-        *value = double(sqlite3_value_int64(stored));
-        return ValueKind::Finite;
-    case SQLITE_NULL:
-        *value = 0;
-        return ValueKind::Empty;
-    default:
-        *value = 0;
-        return ValueKind::Damaged;
-    }
-}
-
-ValueKind readValue(const QVariant &stored, double *value)
-{
-    *value = 0;
-    switch (stored.typeId()) {
-    case QMetaType::Double:
-        *value = stored.toDouble();
-        return std::isfinite(*value) ? ValueKind::Finite : ValueKind::Damaged;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        *value = double(stored.toLongLong());
-        return ValueKind::Finite;
-    case QMetaType::UnknownType:
-        return ValueKind::Empty;
-    default:
-        return stored.isNull() ? ValueKind::Empty : ValueKind::Damaged;
-    }
-}
-
-QString damagedValueText(const QVariant &stored)
-{
-    switch (stored.typeId()) {
-    case QMetaType::Double: {
-        const double v = stored.toDouble();
-        return std::isnan(v) ? QStringLiteral("не число") : v > 0 ? QStringLiteral("бесконечность") : QStringLiteral("минус бесконечность");
-    }
-    case QMetaType::QByteArray:
-        return QStringLiteral("двоичные данные (%1 байт)").arg(stored.toByteArray().size());
-    default: {
-        const QString text = stored.toString();
-        QString cut = text.left(40);
-        for (QChar &c : cut)
-            if (c.unicode() < 0x20)
-                c = QLatin1Char(' ');
-        return QStringLiteral("текст «%1%2»").arg(cut, text.size() > 40 ? QStringLiteral("…") : QString());
-    }
-    }
-}
-
-QString damagedValueText(sqlite3_stmt *stmt, int column)
-{
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, column);
-        return std::isnan(v) ? QStringLiteral("не число") : v > 0 ? QStringLiteral("бесконечность") : QStringLiteral("минус бесконечность");
-    }
-    case SQLITE_BLOB:
-        return QStringLiteral("двоичные данные (%1 байт)").arg(sqlite3_column_bytes(stmt, column));
-    case SQLITE_TEXT: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-                                               sqlite3_column_bytes(stmt, column));
-        QString cut = text.left(40);
-        for (QChar &c : cut)
-            if (c.unicode() < 0x20)
-                c = QLatin1Char(' ');
-        return QStringLiteral("текст «%1%2»").arg(cut, text.size() > 40 ? QStringLiteral("…") : QString());
-    }
-    default:
-        return QString();
-    }
-}
-
 Error damagedValueError(const Database &db, int orgId, int section, int row, const QString &field,
                         const QString &stored)
 {
     QString organisation = QStringLiteral("код %1").arg(orgId);
     QString sectionName = QString::number(section);
     try {
-        const QString name = db.scalar(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"),
+        const QString name = db.queryValue(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"),
                                        {{QStringLiteral("ID"), orgId}})
                                  .toString();
         if (!name.isEmpty())
             organisation = QStringLiteral("«%1» (код %2)").arg(name.left(100)).arg(orgId);
         const QString shortName =
-            db.scalar(QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_SECTION=:S AND ID_FORM=:F"),
+            db.queryValue(QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_SECTION=:S AND ID_FORM=:F"),
                       {{QStringLiteral("S"), section}, {QStringLiteral("F"), constants::kFormId}})
                 .toString();
         if (!shortName.isEmpty())

@@ -425,7 +425,7 @@ void RecordSet::refreshFromTable()
     if (std::any_of(key.begin(), key.end(), [](const QVariant &v) { return v.isNull(); })) {
         if (m_keyFields.size() != 1)
             return;
-        key = {m_db->scalar(QStringLiteral("SELECT last_insert_rowid()"))};
+        key = {m_db->queryValue(QStringLiteral("SELECT last_insert_rowid()"))};
     }
     QStringList where;
     for (const QString &k : m_keyFields)

@@ -5,7 +5,7 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/lockfile.h"
-#include "exchange/archive.h"
+#include "exchange/ziparchive.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +80,7 @@ Test testCopy(const QString &path, UserInterface &ui)
 {
     try {
         Database db(path);
-        const RecordSet forms = db.select(QStringLiteral("SELECT ID FROM T_FORMS"));
+        const RecordSet forms = db.query(QStringLiteral("SELECT ID FROM T_FORMS"));
         bool hasForm = false;
         for (int i = 0; i < forms.count(); ++i)
             hasForm = hasForm || forms.valueAt(i, 0).toInt() == constants::kFormId;

@@ -23,7 +23,7 @@ const QString kBranchList = QStringLiteral(
 void requireFormSections(const Database &db, const OutputFileContent &file, int organisation)
 {
     QSet<int> known;
-    const RecordSet sections = db.select(QStringLiteral("SELECT ID_SECTION FROM T_SECTION WHERE ID_FORM=:ID_FORM AND ID_SECTION>0"),
+    const RecordSet sections = db.query(QStringLiteral("SELECT ID_SECTION FROM T_SECTION WHERE ID_FORM=:ID_FORM AND ID_SECTION>0"),
                                          {{QStringLiteral("ID_FORM"), constants::kFormId}});
     for (int i = 0; i < sections.count(); ++i)
         known.insert(sections.valueAt(i, 0).toInt());
@@ -51,7 +51,7 @@ QVariant storedColumn(const QVariant &value)
 
 QVector<BranchListEntry> readBranchList(const Database &db)
 {
-    const RecordSet rs = db.select(kBranchList.arg(constants::kFormId));
+    const RecordSet rs = db.query(kBranchList.arg(constants::kFormId));
     QVector<BranchListEntry> list;
     list.reserve(rs.count());
     for (int i = 0; i < rs.count(); ++i)
@@ -71,7 +71,7 @@ int FindListFil(const QVector<BranchListEntry> &list, int fileOrganisationId)
 bool targetHasData(const Database &db, int id)
 {
     const RecordSet rs =
-        db.select(QStringLiteral("SELECT T_DATA.* \nFROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID\n"
+        db.query(QStringLiteral("SELECT T_DATA.* \nFROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID\n"
                                  "WHERE T_INSTITUTION.ID=%1 AND "
                                  "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0;")
                       .arg(id));
@@ -136,8 +136,8 @@ void replaceBranch(Database &db, const OutputFileContent &file, int targetId, in
     Transaction transaction(db);
     // The rows go with the record by the cascading relation; deleted by name
     // too, so that none survives in a database whose relation is missing.
-    db.exec(QStringLiteral("DELETE * FROM T_DATA WHERE ID=%1").arg(targetId));
-    db.exec(QStringLiteral("DELETE * FROM T_INSTITUTION WHERE ID=%1").arg(targetId));
+    db.execute(QStringLiteral("DELETE FROM T_DATA WHERE ID=%1").arg(targetId));
+    db.execute(QStringLiteral("DELETE FROM T_INSTITUTION WHERE ID=%1").arg(targetId));
     Import_OU_FROM_XML(db, file, targetId, headId);
     transaction.commit();
 }
@@ -147,7 +147,7 @@ int addBranch(Database &db, const OutputFileContent &file, int headId)
     const FileOrganisation &org = onlyOrganisation(file);
     requireFormSections(db, file, org.id());
     Transaction transaction(db);
-    const int id = db.scalar(QStringLiteral("SELECT MAX(T_INSTITUTION.ID) AS [MAXID] FROM T_INSTITUTION")).toInt() + 1;
+    const int id = db.queryValue(QStringLiteral("SELECT MAX(T_INSTITUTION.ID) AS [MAXID] FROM T_INSTITUTION")).toInt() + 1;
     Import_OU_FROM_XML(db, file, id, headId);
     transaction.commit();
     return id;

@@ -3,13 +3,11 @@
 #include "db/constants.h"
 #include "db/databasecheck.h"
 #include "exchange/exactsum.h"
-#include "exchange/storedvalue.h"
 #include "exchange/valuetext.h"
 
 #include <QCryptographicHash>
 
 #include <cmath>
-#include <sqlite3.h>
 
 namespace zorbis {
 
@@ -45,20 +43,19 @@ constexpr int kValueColumns = 11;
 // are one group), texts by their characters, NULL with NULL.
 struct GroupKey
 {
-    int type = SQLITE_NULL;
+    Statement::Type type = Statement::Type::Null;
     double number = 0;
     QByteArray text;
 
-    static GroupKey read(sqlite3_stmt *row, int column)
+    static GroupKey read(const Statement &row, int column)
     {
         GroupKey k;
-        k.type = sqlite3_column_type(row, column);
-        if (k.type == SQLITE_INTEGER || k.type == SQLITE_FLOAT) {
-            k.type = SQLITE_FLOAT;
-            k.number = sqlite3_column_double(row, column);
-        } else if (k.type != SQLITE_NULL) {
-            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(row, column));
-            k.text = QByteArray(bytes, sqlite3_column_bytes(row, column));
+        k.type = row.type(column);
+        if (k.type == Statement::Type::Integer || k.type == Statement::Type::Real) {
+            k.type = Statement::Type::Real;
+            k.number = row.real(column);
+        } else if (k.type != Statement::Type::Null) {
+            k.text = row.bytes(column);
         }
         return k;
     }
@@ -67,11 +64,11 @@ struct GroupKey
 
 // Reads the eleven values from column first on; a damaged one is refused
 // with its place.
-void appendRow(QByteArray &text, const Database &db, sqlite3_stmt *row, int first, int org, int section, int rowNumber)
+void appendRow(QByteArray &text, const Database &db, const Statement &row, int first, int org, int section, int rowNumber)
 {
     for (int c = 0; c < kValueColumns; ++c) {
         try {
-            appendValueText(text, storedNumber(row, first + c));
+            appendValueText(text, row.number(first + c));
         } catch (const DamagedValue &e) {
             throw damagedValueError(db, org, section, rowNumber, QStringLiteral("GR%1").arg(c + 3), e.stored());
         }
@@ -84,10 +81,10 @@ QByteArray dataText(const Database &db, int inst, bool typeReport)
 {
     QByteArray text;
     if (!typeReport) {
-        db.forEachRow(kOwnRows, {inst, constants::kFormId}, [&](sqlite3_stmt *row) {
-            appendRow(text, db, row, 0, inst, sqlite3_column_int(row, kValueColumns),
-                      sqlite3_column_int(row, kValueColumns + 1));
-        });
+        Statement row = db.prepare(kOwnRows);
+        row.bind(1, inst).bind(2, constants::kFormId);
+        while (row.next())
+            appendRow(text, db, row, 0, inst, row.integer(kValueColumns), row.integer(kValueColumns + 1));
         return text;
     }
 
@@ -107,7 +104,9 @@ QByteArray dataText(const Database &db, int inst, bool typeReport)
             sums[c].clear();
         }
     };
-    db.forEachRow(kConsolidatedRows, {inst, constants::kFormId}, [&](sqlite3_stmt *row) {
+    Statement row = db.prepare(kConsolidatedRows);
+    row.bind(1, inst).bind(2, constants::kFormId);
+    while (row.next()) {
         const GroupKey key[3] = {GroupKey::read(row, kValueColumns), GroupKey::read(row, kValueColumns + 1),
                                  GroupKey::read(row, kValueColumns + 2)};
         if (open && !(key[0] == group[0] && key[1] == group[1] && key[2] == group[2]))
@@ -116,14 +115,14 @@ QByteArray dataText(const Database &db, int inst, bool typeReport)
         std::copy(std::begin(key), std::end(key), std::begin(group));
         for (int c = 0; c < kValueColumns; ++c) {
             try {
-                sums[c].add(storedNumber(row, c));
+                sums[c].add(row.number(c));
             } catch (const DamagedValue &e) {
-                throw damagedValueError(db, sqlite3_column_int(row, kValueColumns + 3),
-                                        sqlite3_column_int(row, kValueColumns), sqlite3_column_int(row, kValueColumns + 1),
+                throw damagedValueError(db, row.integer(kValueColumns + 3), row.integer(kValueColumns),
+                                        row.integer(kValueColumns + 1),
                                         QStringLiteral("GR%1").arg(c + 3), e.stored());
             }
         }
-    });
+    }
     if (open)
         closeGroup();
     return text;

@@ -11,7 +11,7 @@ QVector<int> select(const Database &db, const QString &where, const QVariantMap 
     // ORDER BY makes the ascending order that Jet's GROUP BY gave implicitly.
     // EXISTS stops at an organisation's first filled row instead of grouping
     // them all; the organisations are the same.
-    const RecordSet rs = db.select(QStringLiteral("SELECT T_INSTITUTION.ID FROM T_INSTITUTION\n"
+    const RecordSet rs = db.query(QStringLiteral("SELECT T_INSTITUTION.ID FROM T_INSTITUTION\n"
                                                   "WHERE EXISTS (SELECT 1 FROM T_DATA\n")
                                        + where
                                        + QStringLiteral(")\nORDER BY T_INSTITUTION.ID"),

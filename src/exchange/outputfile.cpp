@@ -4,13 +4,12 @@
 #include "db/databasecheck.h"
 #include "db/error.h"
 #include "db/numbertext.h"
-#include "exchange/archive.h"
 #include "exchange/archivestream.h"
 #include "exchange/datahash.h"
 #include "exchange/exactsum.h"
-#include "exchange/storedvalue.h"
 #include "exchange/valuetext.h"
 #include "exchange/xmlwriter.h"
+#include "exchange/ziparchive.h"
 
 #include <QDir>
 #include <QHash>
@@ -21,7 +20,6 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <sqlite3.h>
 #include <vector>
 
 namespace zorbis {
@@ -83,12 +81,12 @@ FormLayout readLayout(const Database &db)
 {
     FormLayout layout;
     const auto form = params({{"ID_FORM", constants::kFormId}});
-    const RecordSet sections = db.select(
+    const RecordSet sections = db.query(
         QStringLiteral("SELECT ID_SECTION FROM T_SECTION WHERE ID_FORM=:ID_FORM AND ID_SECTION>0 ORDER BY ID_SECTION"),
         form);
     for (int i = 0; i < sections.count(); ++i)
         layout.sections << sections.valueAt(i, 0).toInt();
-    const RecordSet cols = db.select(QStringLiteral("SELECT ID_SECTION, Field FROM T_Form_Col "
+    const RecordSet cols = db.query(QStringLiteral("SELECT ID_SECTION, Field FROM T_Form_Col "
                                                     "WHERE ID_Form=:ID_FORM AND ID_Type_Col=2 "
                                                     "ORDER BY ID_SECTION, ID_Column_Num"),
                                      form);
@@ -117,10 +115,11 @@ void writeInstitution(XmlWriter &xml, const Database &db, int id, const QString 
 {
     static const QByteArray select = institutionSelect();
     std::array<QVariant, kInstitutionColumns.size()> values;
-    db.forEachRow(select.constData(), {id}, [&](sqlite3_stmt *row) {
+    Statement row = db.prepare(select.constData());
+    row.bind(1, id);
+    while (row.next())
         for (int c = 0; c < int(values.size()); ++c)
-            values[std::size_t(c)] = storedValue(row, c);
-    });
+            values[std::size_t(c)] = row.value(c);
     xml.startElement("Institution");
     for (std::size_t c = 0; c < kInstitutionColumns.size(); ++c) {
         const char *name = kInstitutionColumns[c];
@@ -208,10 +207,9 @@ constexpr char kOneOrganisationsDataRows[] = ZORBIS_DATA_ROWS " AND T_DATA.ID=?2
 #undef ZORBIS_DATA_ORDER
 
 // A whole-number column as the record sets' variants convert it.
-qint64 wholeNumber(sqlite3_stmt *stmt, int column)
+qint64 wholeNumber(const Statement &stmt, int column)
 {
-    return sqlite3_column_type(stmt, column) == SQLITE_INTEGER ? sqlite3_column_int64(stmt, column)
-                                                               : storedValue(stmt, column).toLongLong();
+    return stmt.type(column) == Statement::Type::Integer ? stmt.int64(column) : stmt.value(column).toLongLong();
 }
 
 DataRows::DataRows(const Database &db) : m_columns(db.tableColumns(QStringLiteral("T_DATA"))) {}
@@ -234,7 +232,7 @@ void DataRows::read(const Database &db, const int *only, const std::function<voi
         m_texts.clear();
         filled = false;
     };
-    const auto readRow = [&](sqlite3_stmt *stmt) {
+    const auto readRow = [&](const Statement &stmt) {
         const int id = int(wholeNumber(stmt, idColumn));
         if (id != m_id || m_rows.empty()) {
             finish();
@@ -243,7 +241,7 @@ void DataRows::read(const Database &db, const int *only, const std::function<voi
         Row row;
         row.section = int(wholeNumber(stmt, sectionColumn));
         row.id = wholeNumber(stmt, rowColumn);
-        row.dic = storedValue(stmt, dicColumn);
+        row.dic = stmt.value(dicColumn);
         row.values = qsizetype(m_spans.size());
         for (int c = 1; c <= columns; ++c) {
             Span span;
@@ -251,7 +249,7 @@ void DataRows::read(const Database &db, const int *only, const std::function<voi
             double value;
             bool stored = false;
             try {
-                stored = storedNumber(stmt, c, &value);
+                stored = stmt.number(c, &value);
             } catch (const DamagedValue &e) {
                 throw damagedValueError(db, id, row.section, int(row.id), m_columns[c - 1], e.stored());
             }
@@ -269,14 +267,16 @@ void DataRows::read(const Database &db, const int *only, const std::function<voi
             }
             m_spans.push_back(span);
         }
-        if (sqlite3_column_int(stmt, 0) != 0)
+        if (stmt.integer(0) != 0)
             filled = true;
         m_rows.push_back(std::move(row));
     };
+    Statement rows = db.prepare(only ? kOneOrganisationsDataRows : kAllDataRows);
+    rows.bind(1, constants::kFormId);
     if (only)
-        db.forEachRow(kOneOrganisationsDataRows, {constants::kFormId, *only}, readRow);
-    else
-        db.forEachRow(kAllDataRows, {constants::kFormId}, readRow);
+        rows.bind(2, *only);
+    while (rows.next())
+        readRow(rows);
     finish();
 }
 
@@ -369,17 +369,16 @@ struct GroupKey
     double number = 0;
     QByteArray text;
 
-    static GroupKey read(sqlite3_stmt *row, int column)
+    static GroupKey read(const Statement &row, int column)
     {
         GroupKey k;
-        const int type = sqlite3_column_type(row, column);
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        const Statement::Type type = row.type(column);
+        if (type == Statement::Type::Integer || type == Statement::Type::Real) {
             k.rank = 1;
-            k.number = sqlite3_column_double(row, column);
-        } else if (type != SQLITE_NULL) {
-            k.rank = type == SQLITE_TEXT ? 2 : 3;
-            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(row, column));
-            k.text = QByteArray(bytes, sqlite3_column_bytes(row, column));
+            k.number = row.real(column);
+        } else if (type != Statement::Type::Null) {
+            k.rank = type == Statement::Type::Text ? 2 : 3;
+            k.text = row.bytes(column);
         }
         return k;
     }
@@ -410,10 +409,13 @@ Seals readSeals(const Database &db, const int *only, bool withHashes, const int 
     // The branches summed are those whose PARENT_ID names the head, when
     // the head has a record.
     QSet<int> branches;
-    if (headId)
-        db.forEachRow("SELECT c.ID FROM T_INSTITUTION AS c INNER JOIN T_INSTITUTION AS h ON c.PARENT_ID = h.ID "
-                      "WHERE h.ID=?1",
-                      {*headId}, [&](sqlite3_stmt *row) { branches.insert(int(wholeNumber(row, 0))); });
+    if (headId) {
+        Statement row = db.prepare("SELECT c.ID FROM T_INSTITUTION AS c INNER JOIN T_INSTITUTION AS h "
+                                   "ON c.PARENT_ID = h.ID WHERE h.ID=?1");
+        row.bind(1, *headId);
+        while (row.next())
+            branches.insert(int(wholeNumber(row, 0)));
+    }
     std::map<GroupKeys, std::array<ExactSum, kValueColumns>> sums;
 
     QByteArray text;
@@ -427,7 +429,7 @@ Seals readSeals(const Database &db, const int *only, bool withHashes, const int 
             seals.hashes << md5Hex(text);
         text.clear();
     };
-    const auto readRow = [&](sqlite3_stmt *row) {
+    const auto readRow = [&](const Statement &row) {
         const int id = int(wholeNumber(row, 0));
         if (!any || id != current) {
             finish();
@@ -437,9 +439,9 @@ Seals readSeals(const Database &db, const int *only, bool withHashes, const int 
         double values[kValueColumns];
         for (int c = 0; c < kValueColumns; ++c) {
             try {
-                values[c] = storedNumber(row, kKeyColumns + c);
+                values[c] = row.number(kKeyColumns + c);
             } catch (const DamagedValue &e) {
-                throw damagedValueError(db, id, sqlite3_column_int(row, 1), sqlite3_column_int(row, 2),
+                throw damagedValueError(db, id, row.integer(1), row.integer(2),
                                         QStringLiteral("GR%1").arg(c + 3), e.stored());
             }
             if (withHashes)
@@ -451,10 +453,12 @@ Seals readSeals(const Database &db, const int *only, bool withHashes, const int 
                 group[std::size_t(c)].add(values[c]);
         }
     };
+    Statement rows = db.prepare(only ? kOneOrganisationsFilledRows : kAllFilledRows);
+    rows.bind(1, constants::kFormId);
     if (only)
-        db.forEachRow(kOneOrganisationsFilledRows, {constants::kFormId, *only}, readRow);
-    else
-        db.forEachRow(kAllFilledRows, {constants::kFormId}, readRow);
+        rows.bind(2, *only);
+    while (rows.next())
+        readRow(rows);
     finish();
 
     if (headId) {
@@ -566,9 +570,9 @@ QDateTime clock(const QDateTime &now)
 QString outputBaseName(const Database &db, int headId, const QDate &date)
 {
     const QString selfname =
-        columnText(db.scalar(QStringLiteral("SELECT Selfname FROM T_Forms WHERE ID=:ID"), params({{"ID", constants::kFormId}})));
+        columnText(db.queryValue(QStringLiteral("SELECT Selfname FROM T_Forms WHERE ID=:ID"), params({{"ID", constants::kFormId}})));
     const QString inn =
-        columnText(db.scalar(QStringLiteral("SELECT INN FROM T_INSTITUTION WHERE ID=:ID"), params({{"ID", headId}})));
+        columnText(db.queryValue(QStringLiteral("SELECT INN FROM T_INSTITUTION WHERE ID=:ID"), params({{"ID", headId}})));
     return QStringList{selfname, constants::kYearTag, inn, date.toString(QStringLiteral("yyyyMMdd"))}.join(QLatin1Char('_'));
 }
 

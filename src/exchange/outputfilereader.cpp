@@ -3,7 +3,7 @@
 #include "db/constants.h"
 #include "db/cp1251.h"
 #include "db/numbertext.h"
-#include "exchange/archive.h"
+#include "exchange/ziparchive.h"
 
 #include <QDir>
 #include <QFileInfo>

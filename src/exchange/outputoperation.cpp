@@ -11,7 +11,7 @@ namespace zorbis {
 std::optional<ChosenOrganisation> findOrganisation(const Database &db, int id)
 {
     const QVariant parent =
-        db.scalar(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), id}});
+        db.queryValue(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), id}});
     if (!parent.isValid())
         return std::nullopt;
     return ChosenOrganisation{id, parent.toInt()};

@@ -50,10 +50,10 @@ OutputCheckResult refuse(UserInterface &ui, const QString &text, ProtocolToShow 
 QStringList emptyRequiredSections(const Database &db, int head)
 {
     const QString form = QString::number(constants::kFormId);
-    const RecordSet rs = db.select(
+    const RecordSet rs = db.query(
         QStringLiteral("SELECT T_SECTION.ID_SECTION, T_SECTION.NAME_SHORT\n"
                        "FROM T_SECTION\n"
-                       "WHERE (((T_SECTION.ID_FORM)=%1) AND ((T_SECTION.InRep)=True) AND ((T_SECTION.ID_SECTION) "
+                       "WHERE (((T_SECTION.ID_FORM)=%1) AND ((T_SECTION.InRep)=1) AND ((T_SECTION.ID_SECTION) "
                        "Not In (SELECT T_DATA.ID_Section \n"
                        "FROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID\n"
                        "WHERE (((T_DATA.ID_Form)=%1) AND ((T_INSTITUTION.ID)=%2) AND\n"
@@ -90,7 +90,7 @@ OutputCheckResult CheckOutputXMLforFIL(Database &db, int chosenId, int chosenPar
     RecordSet written;
     {
         Transaction tx(db);
-        db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
+        db.execute(QStringLiteral("DELETE FROM T_ERROR;"));
         TableProtocol protocol(db);
         orDefault(check, chosenParentId)(db, chosenId, protocol);
         if (protocol.count() == 0) {
@@ -123,7 +123,7 @@ OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface
     RecordSet written;
     {
         Transaction tx(db);
-        db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
+        db.execute(QStringLiteral("DELETE FROM T_ERROR;"));
         TableProtocol protocol(db);
         const OrganisationCheck run = orDefault(check, chosenParentId);
         // The organisations checked are exactly those the file will hold.

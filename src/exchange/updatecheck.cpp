@@ -4,9 +4,9 @@
 #include "db/error.h"
 #include "db/numbertext.h"
 #include "db/version.h"
-#include "exchange/archive.h"
 #include "exchange/upload.h"
 #include "exchange/xmlwriter.h"
+#include "exchange/ziparchive.h"
 
 #include <QNetworkProxyFactory>
 #include <QUrl>

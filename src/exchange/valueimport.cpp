@@ -242,7 +242,7 @@ ValueImport::Result ValueImport::importText(Database &db, int orgId, const QByte
     }
     for (const Target &t : std::as_const(targets)) {
         const int changed =
-            db.exec(QStringLiteral("UPDATE T_DATA SET GR%1=:V WHERE ID=:ID AND ID_FORM=:ID_FORM AND ID_SECTION=:S "
+            db.execute(QStringLiteral("UPDATE T_DATA SET GR%1=:V WHERE ID=:ID AND ID_FORM=:ID_FORM AND ID_SECTION=:S "
                                    "AND ID_ROW=:R AND Dic_Val=0")
                         .arg(t.column),
                     {{QStringLiteral("V"), t.value},

@@ -25,7 +25,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include <sqlite3.h>
 
 namespace zorbis::helpdocs {
 
@@ -155,15 +154,6 @@ const Shot kShots[] = {
     {"folders.png", [](Scenes &s) { return s.folderChooser(); }},
 };
 
-void execSql(const Database &db, const QByteArray &sql)
-{
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db.nativeHandle(), sql.constData(), nullptr, nullptr, &error);
-    const QString message = QString::fromUtf8(error ? error : "");
-    sqlite3_free(error);
-    if (rc != SQLITE_OK)
-        throw Error(message);
-}
 
 // A copy of the delivered folder with the demo organisations and values,
 // and two faults for the protocol to show.
@@ -181,9 +171,9 @@ void prepareFolder(const QString &programDir, const QString &demoValuesSql, cons
     if (!values.open(QIODevice::ReadOnly))
         throw Error(demoValuesSql + QStringLiteral(": ") + values.errorString());
     Database db(folder.database());
-    execSql(db, values.readAll());
-    execSql(db, "UPDATE T_DATA SET GR3 = GR3 + 2 WHERE ID = 1 AND ID_FORM = 227 AND ID_SECTION = 1 AND ID_ROW = 2;"
-                "UPDATE T_INSTITUTION SET KPP = NULL WHERE ID = 1;");
+    db.execScript(QString::fromUtf8(values.readAll()));
+    db.execScript(QStringLiteral("UPDATE T_DATA SET GR3 = GR3 + 2 WHERE ID = 1 AND ID_FORM = 227 AND ID_SECTION = 1 "
+                                 "AND ID_ROW = 2; UPDATE T_INSTITUTION SET KPP = NULL WHERE ID = 1;"));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ struct Metadata
 
 QVector<Column> readColumns(const Database &db, const QString &table, int section)
 {
-    const RecordSet rs = db.select(QStringLiteral("SELECT ID_COLUMN_NUM, NAME, Width, Alignment FROM %1 "
+    const RecordSet rs = db.query(QStringLiteral("SELECT ID_COLUMN_NUM, NAME, Width, Alignment FROM %1 "
                                                   "WHERE ID_FORM=:F AND ID_SECTION=:S ORDER BY ID_COLUMN_NUM")
                                        .arg(table),
                                    {{QStringLiteral("F"), constants::kFormId}, {QStringLiteral("S"), section}});
@@ -86,7 +86,7 @@ Metadata readMetadata(const Database &db)
 {
     const QVariantMap form{{QStringLiteral("F"), constants::kFormId}};
     Metadata m;
-    const RecordSet sections = db.select(
+    const RecordSet sections = db.query(
         QStringLiteral("SELECT ID_SECTION, NAME_SHORT, CAPTION, OKEI FROM T_SECTION WHERE ID_FORM=:F"), form);
     for (int i = 0; i < sections.count(); ++i) {
         const int s = sections.valueAt(i, 0).toInt();
@@ -96,7 +96,7 @@ Metadata readMetadata(const Database &db)
         g.unit = sections.valueAt(i, 3).toString();
         g.columns = readColumns(db, QStringLiteral("T_FORM_COL"), s);
     }
-    const RecordSet appendix = db.select(
+    const RecordSet appendix = db.query(
         QStringLiteral("SELECT ID_SECTION, CAPTION, OKEI FROM T_SECTION_Appendix WHERE ID_FORM=:F"), form);
     for (int i = 0; i < appendix.count(); ++i) {
         const int s = appendix.valueAt(i, 0).toInt();
@@ -105,7 +105,7 @@ Metadata readMetadata(const Database &db)
         g.unit = appendix.valueAt(i, 2).toString();
         g.columns = readColumns(db, QStringLiteral("T_FORM_COL_Appendix"), s);
     }
-    const RecordSet rows = db.select(
+    const RecordSet rows = db.query(
         QStringLiteral("SELECT ID_SECTION, ID_ROW_NUM, ID_ROW_NUM_Display, NAME_ROW, SECTION_TYPE FROM T_FORM_ROW "
                        "WHERE ID_FORM=:F ORDER BY ID_SECTION, ID_ROW_NUM"),
         form);
@@ -117,7 +117,7 @@ Metadata readMetadata(const Database &db)
         else
             m.main[s].rows.append(row);
     }
-    const RecordSet cells = db.select(
+    const RecordSet cells = db.query(
         QStringLiteral("SELECT ID_Section, ID_Row, ID_Col FROM T_Cell_ReadOnly WHERE ID_Form=:F AND ID_TYPE_CELL=2"),
         form);
     for (int i = 0; i < cells.count(); ++i)

@@ -42,29 +42,29 @@ quint64 rowKey(int section, int row)
 OrgData readData(const Database &db, int orgId)
 {
     OrgData out;
-    const RecordSet rs = db.select(
-        QStringLiteral("SELECT T_DATA.ID_SECTION, T_DATA.ID_ROW, T_DATA.Dic_Val, T_DIC_Building.NAME AS BNAME, "
-                       "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13 "
-                       "FROM T_DATA LEFT JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC "
-                       "WHERE T_DATA.ID=:ID AND T_DATA.ID_FORM=:ID_FORM "
-                       "ORDER BY T_DATA.ID_SECTION, T_DATA.ID_ROW, T_DIC_Building.NAME, T_DATA.Dic_Val"),
-        {{QStringLiteral("ID"), orgId}, {QStringLiteral("ID_FORM"), constants::kFormId}});
-    for (int i = 0; i < rs.count(); ++i) {
-        const int section = rs.valueAt(i, 0).toInt();
-        const int row = rs.valueAt(i, 1).toInt();
+    Statement rs = db.prepare(
+        "SELECT T_DATA.ID_SECTION, T_DATA.ID_ROW, T_DATA.Dic_Val, T_DIC_Building.NAME AS BNAME, "
+        "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13 "
+        "FROM T_DATA LEFT JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC "
+        "WHERE T_DATA.ID=:ID AND T_DATA.ID_FORM=:ID_FORM "
+        "ORDER BY T_DATA.ID_SECTION, T_DATA.ID_ROW, T_DIC_Building.NAME, T_DATA.Dic_Val");
+    rs.bind(":ID", orgId).bind(":ID_FORM", constants::kFormId);
+    while (rs.next()) {
+        const int section = rs.integer(0);
+        const int row = rs.integer(1);
         Values v;
         for (int k = kFirstValue; k <= kLastValue; ++k) {
             // A value another tool wrote as text or infinity would make a
             // workbook that no spreadsheet opens, or a silent 0.
-            const QVariant stored = rs.valueAt(i, 4 + k - kFirstValue);
-            double value = 0;
-            if (readValue(stored, &value) == ValueKind::Damaged)
-                throw damagedValueError(db, orgId, section, row, QStringLiteral("GR%1").arg(k),
-                                        damagedValueText(stored));
-            v.append(value);
+            const int column = 4 + k - kFirstValue;
+            try {
+                v.append(rs.number(column));
+            } catch (const DamagedValue &) {
+                throw damagedValueError(db, orgId, section, row, QStringLiteral("GR%1").arg(k), rs.describe(column));
+            }
         }
         if (section == constants::kBuildingsSection) {
-            out.buildings.append({row, rs.valueAt(i, 3).toString(), v});
+            out.buildings.append({row, rs.text(3), v});
             continue;
         }
         // The first record of a row, as the grid and the control read it.
@@ -225,7 +225,7 @@ void writeFormWorkbook(const Database &db, int orgId, const QString &path)
     const QVector<SectionLayout> layout = readFormLayout(db, constants::kFormId);
     const OrgData data = readData(db, orgId);
     const QString organisation =
-        db.scalar(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), orgId}})
+        db.queryValue(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), orgId}})
             .toString();
 
     XlsxBook book(path);

@@ -112,7 +112,7 @@ void ReportData_Svod(const Database &db, ReportValues &values, int headId)
     {
         // The head organisation and every organisation whose head it is,
         // summed per section and row; the buildings list has no sums.
-        const RecordSet rs = db.select(
+        const RecordSet rs = db.query(
             QStringLiteral(
                 "SELECT T_DATA.ID_Section AS RAZDEL_ID, T_DATA.ID_Row AS STRK, Sum(T_DATA.GR3) AS GR_3, "
                 "Sum(T_DATA.GR4) AS GR_4, Sum(T_DATA.GR5) AS GR_5, Sum(T_DATA.GR6) AS GR_6, Sum(T_DATA.GR7) AS GR_7, "
@@ -136,7 +136,7 @@ void reportBuildings(const Database &db, ReportValues &values, int orgId, bool c
         return;
     }
     QVector<ReportValues::Row> rows;
-    const RecordSet orgs = db.select(
+    const RecordSet orgs = db.query(
         QStringLiteral("SELECT ID FROM T_INSTITUTION WHERE PARENT_ID=:ID ORDER BY IIf(ID=PARENT_ID,0,1), ID"),
         {{QStringLiteral("ID"), orgId}});
     for (int i = 0; i < orgs.count(); ++i) {

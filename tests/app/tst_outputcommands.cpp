@@ -2,7 +2,7 @@
 #include "app/tfrmdata.h"
 #include "app/updatecommand.h"
 #include "db/database.h"
-#include "exchange/archive.h"
+#include "exchange/ziparchive.h"
 #include "fixture.h"
 #include "testfolder.h"
 #include "testserver.h"

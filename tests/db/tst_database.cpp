@@ -5,7 +5,6 @@
 #include "testfolder.h"
 
 #include <QFile>
-#include <sqlite3.h>
 #include <QTest>
 #include <limits>
 #include <sys/wait.h>
@@ -196,6 +195,26 @@ private slots:
                  4);
     }
 
+    // The program's own statements run as written: a double-quoted name is
+    // a column and "&" the engine's bitwise AND, where the Jet dialect would
+    // make a text of both.
+    void ownDialect()
+    {
+        TestFolder dir;
+        Database db(dir.folder().database());
+        fillFixture(db);
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT \"ID\" FROM T_FORMS")).toInt(), 227);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT \"ID\" FROM T_FORMS")).toString(), QStringLiteral("ID"));
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT 6 & 3")).toInt(), 2);
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=:id AND ID_FORM=:ID_FORM"),
+                               {{QStringLiteral("ID"), 1}, {QStringLiteral(":id_form"), 227}})
+                     .toInt(),
+                 3);
+        QCOMPARE(db.execute(QStringLiteral("DELETE FROM T_DATA WHERE ID=:ID"), {{QStringLiteral("ID"), 2}}), 1);
+        QCOMPARE(db.query(QStringLiteral("SELECT ID FROM T_DATA")).count(), 3);
+        QVERIFY(!db.queryValue(QStringLiteral("SELECT ID FROM T_DATA WHERE ID=2")).isValid());
+    }
+
     void savedQueries()
     {
         TestFolder dir;
@@ -228,29 +247,186 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2")).toInt(), 0);
     }
 
-    // The kept statement of the hot paths reads what a record set reads and
-    // survives a failure and the closing of the connection.
-    void forEachRow()
+    // A kept statement is reused, rebound and reset, and survives a failure
+    // in the middle of its rows and the closing of the connection.
+    void keptStatement()
     {
         TestFolder dir;
         Database db(dir.folder().database());
         fillFixture(db);
-        const char *sql = "SELECT ID_ROW, GR3, GR4 FROM T_DATA WHERE ID = ? AND ID_SECTION = ? ORDER BY ID_ROW";
-        QList<QPair<int, double>> rows;
-        for (int round = 0; round < 2; ++round) {
-            rows.clear();
-            db.forEachRow(sql, {1, 1}, [&](sqlite3_stmt *s) {
-                rows.append({sqlite3_column_int(s, 0), sqlite3_column_double(s, 1) + sqlite3_column_double(s, 2)});
-            });
-            QCOMPARE(rows, (QList<QPair<int, double>>{{1, 3.5}, {2, 0.0}}));
-        }
-        QVERIFY_THROWS_EXCEPTION(Error, db.forEachRow(sql, {QStringLiteral("1"), 1}, [](sqlite3_stmt *) {
+        const char *sql = "SELECT ID_ROW, GR3, GR4 FROM T_DATA WHERE ID = ? AND ID_SECTION = :SECTION ORDER BY ID_ROW";
+        const auto read = [&](int id) {
+            QList<QPair<int, double>> rows;
+            Statement st = db.prepare(sql);
+            st.bind(1, id).bind(":SECTION", 1);
+            while (st.next())
+                rows.append({st.integer(0), st.number(1) + st.number(2)});
+            return rows;
+        };
+        for (int round = 0; round < 2; ++round)
+            QCOMPARE(read(1), (QList<QPair<int, double>>{{1, 3.5}, {2, 0.0}}));
+        try {
+            Statement st = db.prepare(sql);
+            st.bindAll({QStringLiteral("1"), 1});
+            QVERIFY(st.next());
             throw Error(QStringLiteral("stop"));
-        }));
-        db.forEachRow(sql, {2, 1}, [&](sqlite3_stmt *s) { QCOMPARE(sqlite3_column_double(s, 1), 4.0); });
-        QVERIFY_THROWS_EXCEPTION(Error, db.forEachRow("SELECT nothing FROM nowhere", {}, [](sqlite3_stmt *) {}));
+        } catch (const Error &) {
+        }
+        QCOMPARE(read(2), (QList<QPair<int, double>>{{1, 4.0}}));
+        // Bindings do not outlive a use: an unbound parameter is NULL.
+        {
+            Statement st = db.prepare(sql);
+            st.bind(":SECTION", 1);
+            QVERIFY(!st.next());
+        }
+        // The same text while it is in use gets a statement of its own.
+        {
+            Statement outer = db.prepare(sql);
+            outer.bind(1, 1).bind(2, 1);
+            int pairs = 0;
+            while (outer.next()) {
+                Statement inner = db.prepare(sql);
+                inner.bind(1, 2).bind(2, 1);
+                while (inner.next())
+                    ++pairs;
+            }
+            QCOMPARE(pairs, 2);
+        }
+        QCOMPARE(read(1).size(), 2);
+
+        QVERIFY_THROWS_EXCEPTION(Error, db.prepare("SELECT nothing FROM nowhere"));
+        {
+            Statement st = db.prepare(sql);
+            QVERIFY_THROWS_EXCEPTION(Error, st.bind(":NOTHING", 1));
+            QVERIFY_THROWS_EXCEPTION(Error, st.bind(3, 1));
+        }
         db.close();
         QVERIFY(!QFile::exists(dir.folder().lockFile()));
+    }
+
+    // Every storage class read by type, as a record set reads it, and as a
+    // value column: only a finite number or nothing is a value.
+    void columnReads_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("damaged"); // empty when a value
+        QTest::addColumn<double>("number");
+        const auto type = [](Statement::Type t) { return int(t); };
+        QTest::newRow("null") << "NULL" << type(Statement::Type::Null) << QString() << QString() << 0.0;
+        QTest::newRow("integer") << "-42" << type(Statement::Type::Integer) << "-42" << QString() << -42.0;
+        QTest::newRow("large integer") << "9007199254740993" << type(Statement::Type::Integer) << "9007199254740993"
+                                       << QString() << 9007199254740992.0;
+        QTest::newRow("real") << "2.5" << type(Statement::Type::Real) << "2.5" << QString() << 2.5;
+        QTest::newRow("real of a whole number") << "3.0" << type(Statement::Type::Real) << "3" << QString() << 3.0;
+        QTest::newRow("infinity") << "1e999" << type(Statement::Type::Real) << "inf" << "бесконечность" << 0.0;
+        QTest::newRow("minus infinity") << "-1e999" << type(Statement::Type::Real) << "-inf" << "минус бесконечность" << 0.0;
+        QTest::newRow("text of a number") << "'12'" << type(Statement::Type::Text) << "12" << "текст «12»" << 0.0;
+        QTest::newRow("decimal comma") << "'1,5'" << type(Statement::Type::Text) << "1,5" << "текст «1,5»" << 0.0;
+        QTest::newRow("Cyrillic text with a line break")
+            << "'Ёлка' || char(10) || 'ель'" << type(Statement::Type::Text) << "Ёлка\nель" << "текст «Ёлка ель»" << 0.0;
+        QTest::newRow("long text") << "'" + QString(50, QLatin1Char('x')) + "'" << type(Statement::Type::Text)
+                                   << QString(50, QLatin1Char('x')) << "текст «" + QString(40, QLatin1Char('x')) + "…»"
+                                   << 0.0;
+        QTest::newRow("bytes") << "x'00ff41'" << type(Statement::Type::Blob) << QString::fromUtf8("\0\xef\xbf\xbd" "A", 5)
+                               << "двоичные данные (3 байт)" << 0.0;
+    }
+    void columnReads()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QString, damaged);
+        QFETCH(double, number);
+        TestFolder dir;
+        Database db(dir.folder().database());
+        const QByteArray sql = "SELECT " + expression.toUtf8();
+        Statement st(db, sql);
+        QVERIFY(st.next());
+        QCOMPARE(st.columnCount(), 1);
+        QCOMPARE(int(st.type(0)), type);
+        QCOMPARE(st.isNull(0), type == int(Statement::Type::Null));
+
+        // The same value, of the same type, as the record sets read it; bytes
+        // as they are, where the record sets would make a text of them.
+        const QVariant stored = db.selectNative(QString::fromUtf8(sql), {}).value(0);
+        QCOMPARE(st.value(0).isNull(), stored.isNull());
+        if (type == int(Statement::Type::Blob)) {
+            QCOMPARE(st.value(0), QVariant(QByteArray("\0\xff" "A", 3)));
+            QCOMPARE(st.bytes(0), QByteArray("\0\xff" "A", 3));
+        } else if (!stored.isNull()) {
+            QCOMPARE(st.value(0).typeId(), stored.typeId());
+            if (stored.typeId() == QMetaType::Double)
+                QCOMPARE(st.value(0).toDouble(), stored.toDouble());
+            else
+                QCOMPARE(st.value(0), stored);
+        }
+
+        double read = -1;
+        if (damaged.isEmpty()) {
+            QCOMPARE(st.number(0, &read), type != int(Statement::Type::Null));
+            QCOMPARE(read, number);
+            QCOMPARE(st.number(0), number);
+        } else {
+            QCOMPARE(st.describe(0), damaged);
+            try {
+                st.number(0);
+                QFAIL("read as a number");
+            } catch (const DamagedValue &e) {
+                QCOMPARE(e.stored(), damaged);
+            }
+        }
+        // Last: the engine takes a blob read as text for text from then on.
+        QCOMPARE(st.text(0), text);
+        QCOMPARE(st.text(0).isNull(), text.isNull());
+        QVERIFY(!st.next());
+    }
+
+    // Values go in as the type they are, and a reused insert writes each
+    // round's values.
+    void binding()
+    {
+        TestFolder dir;
+        Database db(dir.folder().database());
+        Statement insert(db, "INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?,?,?,?,?,?)");
+        const QVariantList values{qint64(1) << 40, 227, true, 2.5, QByteArray("\x01\x02", 2), QVariant()};
+        QCOMPARE(insert.bindAll(values).run(), 1);
+        QCOMPARE(insert.bind(1, 7).bind(2, qint64(227)).bind(3, 1.0).bind(4, QString()).bind(5, QStringLiteral("Имя")).bindNull(6).run(), 1);
+        Statement types(db, "SELECT typeof(ID), typeof(Form_ID), typeof(Section_ID), typeof(STRK), typeof(Name), "
+                            "typeof(ERR), Name FROM T_ERROR ORDER BY rowid");
+        QStringList rows;
+        while (types.next()) {
+            QStringList row;
+            for (int c = 0; c < 6; ++c)
+                row << types.text(c);
+            rows << row.join(QLatin1Char(' '));
+        }
+        // A whole real in an integer column is stored as an integer; a null
+        // QString is the empty text, never NULL.
+        QCOMPARE(rows, (QStringList{QStringLiteral("integer integer integer real blob null"),
+                                    QStringLiteral("integer integer integer text text null")}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Name FROM T_ERROR WHERE ID=7")).toString(), QStringLiteral("Имя"));
+    }
+
+    // A script of several statements runs them all; the first failure stops
+    // it with the engine's message.
+    void script()
+    {
+        TestFolder dir;
+        Database db(dir.folder().database());
+        db.execScript(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Name) VALUES (1, 227, 'а;б');\n"
+                                     "INSERT INTO T_ERROR (ID, Form_ID) VALUES (2, 227);"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Name FROM T_ERROR WHERE ID=1")).toString(), QStringLiteral("а;б"));
+        try {
+            db.execScript(QStringLiteral("DELETE FROM T_ERROR; SELECT * FROM T_NOTHING; DELETE FROM T_FORMS;"));
+            QFAIL("ran");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(QLatin1String("T_NOTHING")), qPrintable(e.message()));
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_FORMS")).toInt(), 1);
     }
 
     void schemaGuards()
@@ -347,7 +523,7 @@ private slots:
         QTest::addColumn<double>("value");
         const double inf = std::numeric_limits<double>::infinity();
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        for (const char *path : {"named", "native", "record set"}) {
+        for (const char *path : {"named", "native", "record set", "statement"}) {
             QTest::addRow("%s, infinity", path) << QString::fromLatin1(path) << inf;
             QTest::addRow("%s, minus infinity", path) << QString::fromLatin1(path) << -inf;
             QTest::addRow("%s, NaN", path) << QString::fromLatin1(path) << nan;
@@ -366,6 +542,9 @@ private slots:
                 db.exec(QStringLiteral("UPDATE T_DATA SET GR4=:V") + where, {{QStringLiteral("V"), value}});
             } else if (path == QLatin1String("native")) {
                 db.execNative(QStringLiteral("UPDATE T_DATA SET GR4=?") + where, {value});
+            } else if (path == QLatin1String("statement")) {
+                Statement update = db.prepare("UPDATE T_DATA SET GR4=?1 WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=1");
+                update.bind(1, QVariant(value)).run();
             } else {
                 RecordSet data = db.openTable(QStringLiteral("T_DATA"));
                 QVERIFY(data.locate({QStringLiteral("ID"), QStringLiteral("ID_SECTION"), QStringLiteral("ID_ROW")},

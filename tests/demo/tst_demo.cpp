@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace zorbis;
 using zorbis::test::TestFolder;
@@ -47,11 +46,7 @@ private slots:
             QFile values(test::sourceDir() + QStringLiteral("/data/demo/values.sql"));
             QVERIFY(values.open(QIODevice::ReadOnly));
             Database db(dir.folder().database());
-            char *error = nullptr;
-            const int rc = sqlite3_exec(db.nativeHandle(), values.readAll().constData(), nullptr, nullptr, &error);
-            const QString message = QString::fromUtf8(error ? error : "");
-            sqlite3_free(error);
-            QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+            db.execScript(QString::fromUtf8(values.readAll()));
         }
 
         for (const QString &org : {QStringLiteral("1"), QStringLiteral("2")}) {

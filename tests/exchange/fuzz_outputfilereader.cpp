@@ -5,9 +5,9 @@
 // ZORBIS_FUZZ_SECONDS and ZORBIS_FUZZ_SEED run it longer or elsewhere.
 #include "db/constants.h"
 #include "db/cp1251.h"
-#include "exchange/archive.h"
 #include "exchange/outputfilecheck.h"
 #include "exchange/outputfilereader.h"
+#include "exchange/ziparchive.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

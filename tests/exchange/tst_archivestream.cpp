@@ -1,6 +1,6 @@
 #include "db/error.h"
-#include "exchange/archive.h"
 #include "exchange/archivestream.h"
+#include "exchange/ziparchive.h"
 
 #include <QCryptographicHash>
 #include <QDir>

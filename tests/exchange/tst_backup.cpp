@@ -1,6 +1,6 @@
 #include "db/database.h"
-#include "exchange/archive.h"
 #include "exchange/backup.h"
+#include "exchange/ziparchive.h"
 #include "testfolder.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "db/database.h"
 #include "db/error.h"
-#include "exchange/archive.h"
 #include "exchange/branchmerge.h"
 #include "exchange/datahash.h"
 #include "exchange/outputfile.h"
 #include "exchange/outputfilereader.h"
+#include "exchange/ziparchive.h"
 #include "fixture.h"
 #include "testfolder.h"
 

@@ -1,8 +1,8 @@
 #include "db/constants.h"
 #include "db/cp1251.h"
 #include "db/database.h"
-#include "exchange/archive.h"
 #include "exchange/outputfile.h"
+#include "exchange/ziparchive.h"
 #include "fixture.h"
 #include "testfolder.h"
 

@@ -1,8 +1,8 @@
 #include "db/database.h"
 #include "db/error.h"
-#include "exchange/archive.h"
 #include "exchange/datahash.h"
 #include "exchange/outputfile.h"
+#include "exchange/ziparchive.h"
 #include "fixture.h"
 #include "testfolder.h"
 

@@ -1,8 +1,8 @@
 #include "db/constants.h"
 #include "db/cp1251.h"
-#include "exchange/archive.h"
 #include "exchange/outputfilecheck.h"
 #include "exchange/outputfilereader.h"
+#include "exchange/ziparchive.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 #include "db/error.h"
-#include "exchange/archive.h"
+#include "exchange/ziparchive.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,8 +1,8 @@
 // A writer killed while it wrote an archive leaves its temporary files in
 // the folder; the next archive written there removes them, and leaves alone
 // those of a writer still at work.
-#include "exchange/archive.h"
 #include "exchange/archivestream.h"
+#include "exchange/ziparchive.h"
 
 #include <QDir>
 #include <QFileInfo>

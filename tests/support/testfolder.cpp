@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <sqlite3.h>
 #include <stdexcept>
 
 namespace zorbis::test {
@@ -54,12 +53,11 @@ void TestFolder::makeDemo() const
     QFile values(sourceDir() + QStringLiteral("/data/demo/values.sql"));
     if (!values.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read data/demo/values.sql");
-    char *error = nullptr;
-    const int rc = sqlite3_exec(db.nativeHandle(), values.readAll().constData(), nullptr, nullptr, &error);
-    const std::string text = error ? error : "";
-    sqlite3_free(error);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("demo values: " + text);
+    try {
+        db.execScript(QString::fromUtf8(values.readAll()));
+    } catch (const Error &e) {
+        throw std::runtime_error("demo values: " + e.message().toStdString());
+    }
 }
 
 } // namespace zorbis::test

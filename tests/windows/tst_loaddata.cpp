@@ -1,6 +1,6 @@
 #include "db/constants.h"
 #include "db/database.h"
-#include "exchange/archive.h"
+#include "exchange/ziparchive.h"
 #include "exchange/datahash.h"
 #include "exchange/outputfile.h"
 #include "testfolder.h"

@@ -1,4 +1,4 @@
-#include "exchange/archive.h"
+#include "exchange/ziparchive.h"
 #include "exchange/archivefiles.h"
 
 #include "db/error.h"
