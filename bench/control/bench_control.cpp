@@ -164,7 +164,7 @@ int main(int argc, char **argv)
         timer.start();
         {
             Transaction tx(db);
-            db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
+            db.execute(QStringLiteral("DELETE FROM T_ERROR;"));
             TableProtocol table(db);
             TimedSink protocol(table);
             const RecordSet orgs = db.selectNative(

@@ -259,21 +259,6 @@ int Database::execute(const QString &sql, const QVariantMap &params)
     return q.numRowsAffected();
 }
 
-RecordSet Database::select(const QString &jetSql, const QVariantMap &params) const
-{
-    return query(jetToSqlite(jetSql), params);
-}
-
-QVariant Database::scalar(const QString &jetSql, const QVariantMap &params) const
-{
-    return queryValue(jetToSqlite(jetSql), params);
-}
-
-int Database::exec(const QString &jetSql, const QVariantMap &params)
-{
-    return execute(jetToSqlite(jetSql), params);
-}
-
 int Database::execNative(const QString &sql, const QVariantList &positional)
 {
     QSqlQuery q(handle());

@@ -15,9 +15,9 @@ struct sqlite3;
 namespace zorbis {
 
 // One connection to the form database. The program's statements are written
-// in the engine's dialect; the Jet dialect is rewritten only for saved
-// queries and the windows' statements still written in it. While the
-// connection is open the lock file beside the database is held.
+// in the engine's dialect; the Jet dialect is rewritten only for the saved
+// queries read from the database. While the connection is open the lock file
+// beside the database is held.
 // All member functions are to be called from the UI thread only.
 class Database
 {
@@ -45,12 +45,6 @@ public:
     QVariant queryValue(const QString &sql, const QVariantMap &params = {}) const;
     // An action statement; returns the number of rows affected.
     int execute(const QString &sql, const QVariantMap &params = {});
-
-    // The same for a statement of the Jet dialect, rewritten on each call:
-    // for the statements of the windows that are still written in it.
-    RecordSet select(const QString &jetSql, const QVariantMap &params = {}) const;
-    QVariant scalar(const QString &jetSql, const QVariantMap &params = {}) const;
-    int exec(const QString &jetSql, const QVariantMap &params = {});
 
     // A whole table as an updatable record set (its primary key as key).
     RecordSet openTable(const QString &table) const;

@@ -119,7 +119,7 @@ bool BuildingModel::isValidYear(double value)
 void BuildingModel::readDictionary()
 {
     m_names.clear();
-    const RecordSet dic = m_db->select(QStringLiteral("SELECT ID_DIC, NAME FROM T_DIC_Building"));
+    const RecordSet dic = m_db->query(QStringLiteral("SELECT ID_DIC, NAME FROM T_DIC_Building"));
     for (int i = 0; i < dic.count(); ++i)
         m_names.insert(dic.valueAt(i, 0).toInt(), dic.valueAt(i, 1).toString());
 }

@@ -76,12 +76,12 @@ QVector<SectionLayout> readFormLayout(const Database &db, int formId)
 {
     const QVariantMap form{{QStringLiteral("ID_FORM"), formId}};
     const RecordSet sections =
-        db.select(QStringLiteral("SELECT * FROM T_SECTION WHERE ID_FORM=:ID_FORM ORDER BY ID_SECTION"), form);
+        db.query(QStringLiteral("SELECT * FROM T_SECTION WHERE ID_FORM=:ID_FORM ORDER BY ID_SECTION"), form);
     const RecordSet appendices =
-        db.select(QStringLiteral("SELECT * FROM T_SECTION_Appendix WHERE ID_FORM=:ID_FORM AND ID_TYPE=2"), form);
-    const RecordSet rows = db.select(
+        db.query(QStringLiteral("SELECT * FROM T_SECTION_Appendix WHERE ID_FORM=:ID_FORM AND ID_TYPE=2"), form);
+    const RecordSet rows = db.query(
         QStringLiteral("SELECT * FROM T_Form_Row WHERE ID_FORM=:ID_FORM ORDER BY ID_SECTION, ID_ROW_NUM"), form);
-    const RecordSet cells = db.select(
+    const RecordSet cells = db.query(
         QStringLiteral("SELECT ID_Section, ID_Row, ID_Col, ID_TYPE_CELL FROM T_Cell_ReadOnly WHERE ID_Form=:ID_FORM"), form);
 
     QVector<SectionLayout> out;

@@ -50,7 +50,7 @@ void CurrentInst(const ProgramFolder &folder, int id)
 void registerBranch(const ProgramFolder &folder, const QString &name)
 {
     Database db(folder.database());
-    db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (:ID, :PARENT_ID, :NAME)"),
+    db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (:ID, :PARENT_ID, :NAME)"),
             {{QStringLiteral("ID"), constants::kBranchOwnId},
              {QStringLiteral("PARENT_ID"), constants::kBranchOwnParentId},
              {QStringLiteral("NAME"), name}});

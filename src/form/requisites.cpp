@@ -22,17 +22,17 @@ QHash<QString, QVector<RequisiteChoice>> readRequisiteChoices(const Database &db
     out.insert(QStringLiteral("TER"),
                choices(db.openQuery(QStringLiteral("Q_REGION")), QStringLiteral("TER"), QStringLiteral("Name")));
     out.insert(QStringLiteral("VID_OU"),
-               choices(db.select(QStringLiteral("SELECT * FROM T_TITUL_VID ORDER BY ID")), id, kodName));
+               choices(db.query(QStringLiteral("SELECT * FROM T_TITUL_VID ORDER BY ID")), id, kodName));
     out.insert(QStringLiteral("OKOGU"),
-               choices(db.select(QStringLiteral("SELECT * FROM T_TITUL_OKOGU ORDER BY ID")), id, kodName));
-    RecordSet okfs = db.select(QStringLiteral("SELECT * FROM T_TITUL_OKFS ORDER BY ID"));
+               choices(db.query(QStringLiteral("SELECT * FROM T_TITUL_OKOGU ORDER BY ID")), id, kodName));
+    RecordSet okfs = db.query(QStringLiteral("SELECT * FROM T_TITUL_OKFS ORDER BY ID"));
     okfs.setFilter(QStringLiteral("[Selected]=TRUE"));
     okfs.setFiltered(true);
     out.insert(QStringLiteral("OKFS"), choices(okfs, id, kodName));
     out.insert(QStringLiteral("KAT_OU"),
-               choices(db.select(QStringLiteral("SELECT * FROM T_TITUL_KAT ORDER BY ID")), id, name));
+               choices(db.query(QStringLiteral("SELECT * FROM T_TITUL_KAT ORDER BY ID")), id, name));
     out.insert(QStringLiteral("TYPE_OU"),
-               choices(db.select(QStringLiteral("SELECT * FROM T_TITUL_TYPE ORDER BY ID")), id, name));
+               choices(db.query(QStringLiteral("SELECT * FROM T_TITUL_TYPE ORDER BY ID")), id, name));
     return out;
 }
 

@@ -21,9 +21,9 @@ Qt::Alignment alignmentOf(const QString &code)
 QVector<SectionInfo> loadSections(const Database &db, int formId)
 {
     const QString form = QString::number(formId);
-    RecordSet sections = db.select(QStringLiteral("SELECT * FROM T_SECTION WHERE ID_FORM=") + form +
+    RecordSet sections = db.query(QStringLiteral("SELECT * FROM T_SECTION WHERE ID_FORM=") + form +
                                    QStringLiteral(" AND ID_TYPE=2 ORDER BY ID_SECTION"));
-    RecordSet appendices = db.select(QStringLiteral("SELECT * FROM T_SECTION_Appendix WHERE ID_FORM=") + form +
+    RecordSet appendices = db.query(QStringLiteral("SELECT * FROM T_SECTION_Appendix WHERE ID_FORM=") + form +
                                      QStringLiteral(" AND ID_TYPE=2 ORDER BY ID_SECTION"));
     QVector<SectionInfo> result;
     for (int i = 0; i < sections.count(); ++i) {
@@ -44,7 +44,7 @@ QVector<SectionInfo> loadSections(const Database &db, int formId)
 
 SectionRows readSectionRows(const Database &db, int formId, int section)
 {
-    const RecordSet rows = db.select(QStringLiteral("SELECT * FROM T_Form_Row WHERE ID_FORM=:ID_FORM AND "
+    const RecordSet rows = db.query(QStringLiteral("SELECT * FROM T_Form_Row WHERE ID_FORM=:ID_FORM AND "
                                                     "ID_SECTION=:ID_SECTION ORDER BY ID_ROW_NUM"),
                                      {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), section}});
     SectionRows out;
@@ -70,7 +70,7 @@ QVector<GridColumn> readGridColumns(const Database &db, int formId, int section,
                                     const QHash<int, QString> &codes)
 {
     const QString table = appendix ? QStringLiteral("T_FORM_COL_Appendix") : QStringLiteral("T_FORM_COL");
-    const RecordSet rs = db.select(QStringLiteral("SELECT * FROM ") + table +
+    const RecordSet rs = db.query(QStringLiteral("SELECT * FROM ") + table +
                                        QStringLiteral(" WHERE ID_FORM=:ID_FORM AND ID_SECTION=:ID_SECTION "
                                                       "ORDER BY ID_SECTION, ID_COLUMN_NUM"),
                                    {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), section}});
@@ -106,7 +106,7 @@ QVector<GridColumn> readGridColumns(const Database &db, int formId, int section,
 
 ProtectedCells readProtectedCells(const Database &db, int formId, int section)
 {
-    const RecordSet rs = db.select(
+    const RecordSet rs = db.query(
         QStringLiteral("SELECT ID_Row, ID_Col, ID_TYPE_CELL FROM T_Cell_ReadOnly WHERE ID_Form=:ID_FORM AND ID_Section=:ID_SECTION"),
         {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), section}});
     ProtectedCells out;

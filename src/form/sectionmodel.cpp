@@ -54,7 +54,7 @@ void SectionModel::setRowTexts(QHash<int, QString> names, QHash<int, QString> pr
 
 void SectionModel::load(Database &db, int orgId, int formId, const QString &filter)
 {
-    RecordSet rows = db.select(QStringLiteral("SELECT * FROM T_DATA WHERE ID=:ID AND ID_FORM=:ID_FORM AND "
+    RecordSet rows = db.query(QStringLiteral("SELECT * FROM T_DATA WHERE ID=:ID AND ID_FORM=:ID_FORM AND "
                                               "ID_SECTION=:ID_SECTION ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW"),
                                {{QStringLiteral("ID"), orgId},
                                 {QStringLiteral("ID_FORM"), formId},

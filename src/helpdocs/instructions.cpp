@@ -23,7 +23,7 @@ struct Column
 QVector<Column> columns(const Database &db, const QString &table, int formId, int section)
 {
     QVector<Column> out;
-    RecordSet rs = db.select(QStringLiteral("SELECT NAME, Field FROM %1 WHERE ID_FORM = :F AND ID_SECTION = :S "
+    RecordSet rs = db.query(QStringLiteral("SELECT NAME, Field FROM %1 WHERE ID_FORM = :F AND ID_SECTION = :S "
                                             "ORDER BY ID_COLUMN_NUM").arg(table),
                              {{QStringLiteral("F"), formId}, {QStringLiteral("S"), section}});
     for (; !rs.eof(); rs.next()) {
@@ -53,7 +53,7 @@ struct Row
 QVector<Row> rows(const Database &db, int formId, int section)
 {
     QVector<Row> out;
-    RecordSet rs = db.select(QStringLiteral("SELECT ID_ROW_NUM_Display, NAME_ROW, SECTION_TYPE FROM T_FORM_ROW "
+    RecordSet rs = db.query(QStringLiteral("SELECT ID_ROW_NUM_Display, NAME_ROW, SECTION_TYPE FROM T_FORM_ROW "
                                             "WHERE ID_FORM = :F AND ID_SECTION = :S ORDER BY ID_ROW_NUM"),
                              {{QStringLiteral("F"), formId}, {QStringLiteral("S"), section}});
     for (; !rs.eof(); rs.next())
@@ -102,7 +102,7 @@ QString section(const Database &db, int formId, int id, const QString &nameShort
     if (!main.isEmpty())
         html += QStringLiteral("<h3>Строки</h3>\n") + rowList(main);
     if (!appendix.isEmpty()) {
-        RecordSet app = db.select(QStringLiteral("SELECT CAPTION, OKEI FROM T_SECTION_Appendix WHERE ID_FORM = :F AND ID_SECTION = :S"),
+        RecordSet app = db.query(QStringLiteral("SELECT CAPTION, OKEI FROM T_SECTION_Appendix WHERE ID_FORM = :F AND ID_SECTION = :S"),
                                   {{QStringLiteral("F"), formId}, {QStringLiteral("S"), id}});
         const QString appCaption = app.eof() ? QStringLiteral("Справочно") : app.value(QStringLiteral("CAPTION")).toString();
         const QString appOkei = app.eof() ? QString() : app.value(QStringLiteral("OKEI")).toString();
@@ -141,7 +141,7 @@ QString instructions(const Database &db, int formId, const QString &templateHtml
 
     QString contents = QStringLiteral("<nav><h2>Разделы формы</h2>\n<ul class=\"toc\">\n");
     QString body;
-    RecordSet rs = db.select(QStringLiteral("SELECT ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, OKEI FROM T_SECTION "
+    RecordSet rs = db.query(QStringLiteral("SELECT ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, OKEI FROM T_SECTION "
                                             "WHERE ID_FORM = :F ORDER BY ID_SECTION"),
                              {{QStringLiteral("F"), formId}});
     for (; !rs.eof(); rs.next()) {

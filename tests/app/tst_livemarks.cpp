@@ -114,7 +114,7 @@ private slots:
         tf.makeDemo();
         {
             Database db(tf.folder().database());
-            db.exec(QStringLiteral("UPDATE T_DATA SET GR6=1500 WHERE ID=1 AND ID_SECTION=2 AND Dic_Val=2"));
+            db.execute(QStringLiteral("UPDATE T_DATA SET GR6=1500 WHERE ID=1 AND ID_SECTION=2 AND Dic_Val=2"));
         }
         Window win(tf);
         QVERIFY(QTest::qWaitForWindowActive(&win.w));
@@ -148,7 +148,7 @@ private slots:
         tf.makeDemo();
         {
             Database db(tf.folder().database());
-            db.exec(QStringLiteral("UPDATE T_DATA SET GR4=25 WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=3"));
+            db.execute(QStringLiteral("UPDATE T_DATA SET GR4=25 WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=3"));
         }
         Window win(tf);
         QVERIFY(QTest::qWaitForWindowActive(&win.w));
@@ -166,7 +166,7 @@ private slots:
         tf.makeDemo();
         {
             Database db(tf.folder().database());
-            db.exec(QStringLiteral("UPDATE T_DATA SET GR4=25 WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=3"));
+            db.execute(QStringLiteral("UPDATE T_DATA SET GR4=25 WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=3"));
         }
         {
             Window win(tf);

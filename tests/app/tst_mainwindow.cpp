@@ -53,9 +53,9 @@ const QVector<Org> kOrganisations{{1, 1, "Университет"}, {2, 1, "Се
 void fill(const TestFolder &dir, const QVector<Org> &orgs, int kind = 0)
 {
     Database db(dir.folder().database());
-    db.exec(QStringLiteral("UPDATE T_TYPE_DB SET TYPE_DB=:K"), {{QStringLiteral("K"), kind}});
+    db.execute(QStringLiteral("UPDATE T_TYPE_DB SET TYPE_DB=:K"), {{QStringLiteral("K"), kind}});
     for (const Org &o : orgs)
-        db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (:ID, :P, :N)"),
+        db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (:ID, :P, :N)"),
                 {{QStringLiteral("ID"), o.id}, {QStringLiteral("P"), o.parentId},
                  {QStringLiteral("N"), QString::fromUtf8(o.name)}});
 }
@@ -70,7 +70,7 @@ void copyProtocolTemplate(const TestFolder &dir)
 QVariant stored(const TestFolder &dir, const QString &sql, const QVariantMap &params = {})
 {
     const Database db(dir.folder().database());
-    return db.scalar(sql, params);
+    return db.queryValue(sql, params);
 }
 
 QVariant gr3(const TestFolder &dir, int org, int section, int row)
@@ -414,7 +414,7 @@ private slots:
         TfrmData w(dir.folder(), ui);
         showWindow(w);
         Database(dir.folder().database())
-            .exec(QStringLiteral("UPDATE T_INSTITUTION SET NAME='Университет имени А.С. Попова' WHERE ID=1"));
+            .execute(QStringLiteral("UPDATE T_INSTITUTION SET NAME='Университет имени А.С. Попова' WHERE ID=1"));
         w.sectionTab(1)->grid()->setFocus(); // the user is in the grid
         QTRY_VERIFY(!w.chooser()->hasFocus());
         auto *label = w.findChild<QLabel *>(QStringLiteral("lblInst"));
@@ -558,7 +558,7 @@ private slots:
         copyProtocolTemplate(dir);
         {
             Database db(dir.folder().database());
-            db.exec(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) "
+            db.execute(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) "
                                    "VALUES (1, 227, 1, 1, 'Строка 01', '1')"));
         }
         RecordingUserInterface ui;
@@ -568,7 +568,7 @@ private slots:
         QVERIFY(w.protocolPanel()->isVisible());
         QVERIFY(ui.messages.isEmpty());
 
-        Database(dir.folder().database()).exec(QStringLiteral("DELETE FROM T_ERROR"));
+        Database(dir.folder().database()).execute(QStringLiteral("DELETE FROM T_ERROR"));
         w.Report_Err();
         QVERIFY(!w.protocolPanel()->isVisible());
         QCOMPARE(ui.messages.size(), 1);
@@ -584,7 +584,7 @@ private slots:
         {
             Database db(dir.folder().database());
             for (int i = 1; i <= 80; ++i)
-                db.exec(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) "
+                db.execute(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) "
                                        "VALUES (1, 227, 1, :S, 'Строка', '1')"),
                         {{QStringLiteral("S"), i}});
         }

@@ -102,7 +102,7 @@ void pressLater(QPushButton *button)
 QString nameOf(const QString &database, int id)
 {
     const Database db(database);
-    return db.scalar(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), id}})
+    return db.queryValue(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), id}})
         .toString();
 }
 
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(w.window.database()->isOpen());
         QCOMPARE(w.window.currentId(), 101);
 
-        w.window.database()->exec(QStringLiteral("UPDATE T_INSTITUTION SET NAME='Другой' WHERE ID=101"));
+        w.window.database()->execute(QStringLiteral("UPDATE T_INSTITUTION SET NAME='Другой' WHERE ID=101"));
         w.ui.files << QDir(copy).filePath(QStringLiteral("dbzorbis.zip"));
         w.run(kRestore);
         QCOMPARE(w.texts().value(1), QStringLiteral("Резервная копия БД восстановлена"));

@@ -23,9 +23,9 @@ const QString kValue = QStringLiteral("1234,5");
 void prepare(const TestFolder &dir)
 {
     Database db(dir.folder().database());
-    db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Университет'), "
+    db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Университет'), "
                            "(2, 1, 'Филиал')"));
-    db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR5) "
+    db.execute(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR5) "
                            "VALUES (1, 227, 13, 4, 0, 1234.5)"));
     for (const char *t : {"REPORT_ZORBIS_Empty.html", "REPORT_ZORBIS.html", "REPORT_ZORBIS_S.html"})
         dir.copyFromProgram(QString::fromLatin1(t));

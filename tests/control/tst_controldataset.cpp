@@ -62,10 +62,10 @@ private slots:
         TestFolder folder;
         Database db(folder.folder().database());
         for (const char *sql : {
-                 "INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (900001, 900001, \"Голова\")",
-                 "INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (900002, 900001, \"Филиал\")",
-                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900101, \"Б корпус\")",
-                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900102, \"А корпус\")",
+                 "INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (900001, 900001, 'Голова')",
+                 "INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (900002, 900001, 'Филиал')",
+                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900101, 'Б корпус')",
+                 "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900102, 'А корпус')",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 3, 2, 0, 2)",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR13) VALUES (900001, 227, 1, 1, 0, 1.5, 7)",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 2, 900101, 1)",
@@ -76,7 +76,7 @@ private slots:
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900002, 227, 1, 1, 0, 9)",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 228, 1, 2, 0, 9)",
              })
-            db.exec(QString::fromUtf8(sql));
+            db.execute(QString::fromUtf8(sql));
 
         const ControlDataSet data = ControlDataSet::load(db, 900001, 227);
         QCOMPARE(order(data), (QStringList{"1/1/0", "2/1/А корпус", "2/1/Б корпус", "2/2/Б корпус", "3/2/0"}));
@@ -125,7 +125,7 @@ private slots:
             db.execNative(QString::fromUtf8(sql), {});
 
         // The statement as it ran through a record set.
-        const RecordSet rs = db.select(QStringLiteral(
+        const RecordSet rs = db.query(QStringLiteral(
             "SELECT TT.Empty, TT.ID_SECTION, TT.ID_ROW, TT.GR3, TT.GR4, TT.GR5, TT.GR6, TT.GR7, TT.GR8, TT.GR9, TT.GR10, "
             "TT.GR11, TT.GR12, TT.GR13 "
             "FROM (SELECT ID, ID_FORM, 0 AS Empty,ID_SECTION,ID_ROW,GR3,GR4,GR5,GR6,GR7,GR8,GR9,GR10,GR11,GR12,GR13 "

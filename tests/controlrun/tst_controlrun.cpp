@@ -18,8 +18,8 @@ const QVariant kNull;
 // A territory that checks codes and one that does not.
 void addRegions(Database &db)
 {
-    db.exec(QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES (\"t1\", \"01\", 5, \"Край\")"));
-    db.exec(QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES (\"t99\", \"99\", 100, \"Прочие\")"));
+    db.execute(QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES ('t1', '01', 5, 'Край')"));
+    db.execute(QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES ('t99', '99', 100, 'Прочие')"));
 }
 
 void addOrganisation(Database &db, int id, int parentId, const QString &ter, const QVariant &inn, const QVariant &kpp,

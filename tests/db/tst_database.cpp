@@ -15,18 +15,35 @@ using zorbis::test::TestFolder;
 
 namespace {
 
+// Statements quoted in the Jet dialect, run through the rewriter that saved
+// queries read from the database go through.
+RecordSet jetSelect(const Database &db, const QString &jet, const QVariantMap &params = {})
+{
+    return db.query(jetToSqlite(jet), params);
+}
+
+QVariant jetScalar(const Database &db, const QString &jet, const QVariantMap &params = {})
+{
+    return db.queryValue(jetToSqlite(jet), params);
+}
+
+int jetExec(Database &db, const QString &jet, const QVariantMap &params = {})
+{
+    return db.execute(jetToSqlite(jet), params);
+}
+
 // A head organisation 1 with branch 2, a territory of each kind, a filled
 // row, a row of zeros and a building.
 void fillFixture(Database &db)
 {
-    db.exec(QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES (\"t1\", \"01\", 5, \"Край\")"));
-    db.exec(QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES (\"t2\", \"02\", 120, \"Страна\")"));
-    db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, TER, INN) VALUES (1, 1, \"Голова\", \"t1\", \"1234567894\")"));
-    db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, TER) VALUES (2, 1, \"Филиал\", \"t2\")"));
-    db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4) VALUES (1, 227, 1, 1, 0, 1, 2.5)"));
-    db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (1, 227, 1, 2, 0)"));
-    db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (2, 227, 1, 1, 0, 4)"));
-    db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (1, 227, 2, 1, 3, 1)"));
+    jetExec(db, QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES (\"t1\", \"01\", 5, \"Край\")"));
+    jetExec(db, QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES (\"t2\", \"02\", 120, \"Страна\")"));
+    jetExec(db, QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, TER, INN) VALUES (1, 1, \"Голова\", \"t1\", \"1234567894\")"));
+    jetExec(db, QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, TER) VALUES (2, 1, \"Филиал\", \"t2\")"));
+    jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4) VALUES (1, 227, 1, 1, 0, 1, 2.5)"));
+    jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (1, 227, 1, 2, 0)"));
+    jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (2, 227, 1, 1, 0, 4)"));
+    jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (1, 227, 2, 1, 3, 1)"));
 }
 
 QString lines(std::initializer_list<const char *> parts)
@@ -153,7 +170,7 @@ private slots:
         TestFolder dir;
         Database db(dir.folder().database());
         fillFixture(db);
-        const RecordSet rs = db.select(sql, params);
+        const RecordSet rs = jetSelect(db, sql, params);
         if (rows >= 0)
             QCOMPARE(rs.count(), rows);
     }
@@ -164,14 +181,14 @@ private slots:
         Database db(dir.folder().database());
         fillFixture(db);
         // The branch list flags the branch, which has data.
-        const RecordSet branches = db.select(QStringLiteral(
+        const RecordSet branches = jetSelect(db, QStringLiteral(
             "SELECT T_INSTITUTION.ID, IIf([T_INSTITUTION].[ID] In (SELECT T_DATA.ID FROM T_DATA WHERE "
             "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0),1,0) AS CheckData "
             "FROM T_INSTITUTION WHERE (((T_INSTITUTION.PARENT_ID)<>[ID]));"));
         QCOMPARE(branches.value(QStringLiteral("ID")).toInt(), 2);
         QCOMPARE(branches.value(QStringLiteral("CheckData")).toInt(), 1);
         // The control data set names the building and orders by section, row.
-        const RecordSet cds = db.select(
+        const RecordSet cds = jetSelect(db, 
             QStringLiteral("SELECT TT.Empty, TT.ID_SECTION FROM (SELECT ID, ID_FORM, 0 AS Empty, ID_SECTION FROM T_DATA "
                            "WHERE ID_SECTION<>2 UNION ALL SELECT T_DATA.ID AS ID, T_DATA.ID_FORM AS ID_FORM, "
                            "T_DIC_Building.Name AS Empty, T_DATA.ID_SECTION AS ID_SECTION FROM T_DATA INNER JOIN "
@@ -182,14 +199,14 @@ private slots:
         QVERIFY(!cds.valueAt(2, 0).toString().isEmpty());
         QCOMPARE(cds.valueAt(0, 0).toString(), QStringLiteral("0"));
         // "DELETE * FROM" empties the table.
-        db.exec(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID) VALUES (1, 227)"));
-        db.exec(QStringLiteral("DELETE * FROM T_ERROR;"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 0);
+        jetExec(db, QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID) VALUES (1, 227)"));
+        jetExec(db, QStringLiteral("DELETE * FROM T_ERROR;"));
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 0);
         // The date of the output file's name.
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Format(Now(),\"YYYYMMDD\") FROM T_FORMS WHERE ID=227")).toString(),
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT Format(Now(),\"YYYYMMDD\") FROM T_FORMS WHERE ID=227")).toString(),
                  QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
         // A named parameter that only prefixes another is bound on its own.
-        QCOMPARE(db.select(QStringLiteral("SELECT * FROM T_DATA WHERE ID_FORM=:ID_FORM"),
+        QCOMPARE(jetSelect(db, QStringLiteral("SELECT * FROM T_DATA WHERE ID_FORM=:ID_FORM"),
                            {{QStringLiteral("ID"), 2}, {QStringLiteral("ID_FORM"), 227}})
                      .count(),
                  4);
@@ -204,7 +221,7 @@ private slots:
         Database db(dir.folder().database());
         fillFixture(db);
         QCOMPARE(db.queryValue(QStringLiteral("SELECT \"ID\" FROM T_FORMS")).toInt(), 227);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT \"ID\" FROM T_FORMS")).toString(), QStringLiteral("ID"));
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT \"ID\" FROM T_FORMS")).toString(), QStringLiteral("ID"));
         QCOMPARE(db.queryValue(QStringLiteral("SELECT 6 & 3")).toInt(), 2);
         QCOMPARE(db.queryValue(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=:id AND ID_FORM=:ID_FORM"),
                                {{QStringLiteral("ID"), 1}, {QStringLiteral(":id_form"), 227}})
@@ -227,24 +244,24 @@ private slots:
 
         // Row completion adds each missing row once, with zeros.
         const QVariantList args{QStringLiteral("2"), QStringLiteral("227"), QStringLiteral("1")};
-        const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=227 AND ID_SECTION=1")).toInt();
+        const int rows = jetScalar(db, QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=227 AND ID_SECTION=1")).toInt();
         QVERIFY(rows > 1);
         QVERIFY(!db.openQuery(QStringLiteral("Q_Count_Primary_Add"), args).isEmpty());
         db.execQuery(QStringLiteral("Q_Primary_Add"), args);
         QVERIFY(db.openQuery(QStringLiteral("Q_Count_Primary_Add"), args).isEmpty());
         db.execQuery(QStringLiteral("Q_Primary_Add"), args);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2 AND ID_SECTION=1")).toInt(), rows);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=2 AND ID_SECTION=1 AND ID_ROW=1")).toDouble(), 4.0);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Sum(GR5) FROM T_DATA WHERE ID=2")).toDouble(), 0.0);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2 AND ID_SECTION=1")).toInt(), rows);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=2 AND ID_SECTION=1 AND ID_ROW=1")).toDouble(), 4.0);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT Sum(GR5) FROM T_DATA WHERE ID=2")).toDouble(), 0.0);
 
         // Buildings already in the row are not offered again.
-        const int all = db.scalar(QStringLiteral("SELECT count(*) FROM T_DIC_Building")).toInt();
+        const int all = jetScalar(db, QStringLiteral("SELECT count(*) FROM T_DIC_Building")).toInt();
         QCOMPARE(db.openQuery(QStringLiteral("Q_DIC_Building_UP"), {1, 227, 2, 1}).count(), all - 1);
         QCOMPARE(db.openQuery(QStringLiteral("Q_DIC_Building_UP"), {1, 227, 2, 2}).count(), all);
 
         // Deleting an organisation deletes its values.
-        db.exec(QStringLiteral("DELETE * FROM T_INSTITUTION WHERE ID=2"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2")).toInt(), 0);
+        jetExec(db, QStringLiteral("DELETE * FROM T_INSTITUTION WHERE ID=2"));
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2")).toInt(), 0);
     }
 
     // A kept statement is reused, rebound and reset, and survives a failure
@@ -406,7 +423,7 @@ private slots:
         // QString is the empty text, never NULL.
         QCOMPARE(rows, (QStringList{QStringLiteral("integer integer integer real blob null"),
                                     QStringLiteral("integer integer integer text text null")}));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Name FROM T_ERROR WHERE ID=7")).toString(), QStringLiteral("Имя"));
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT Name FROM T_ERROR WHERE ID=7")).toString(), QStringLiteral("Имя"));
     }
 
     // A script of several statements runs them all; the first failure stops
@@ -417,16 +434,16 @@ private slots:
         Database db(dir.folder().database());
         db.execScript(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Name) VALUES (1, 227, 'а;б');\n"
                                      "INSERT INTO T_ERROR (ID, Form_ID) VALUES (2, 227);"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 2);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Name FROM T_ERROR WHERE ID=1")).toString(), QStringLiteral("а;б"));
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 2);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT Name FROM T_ERROR WHERE ID=1")).toString(), QStringLiteral("а;б"));
         try {
             db.execScript(QStringLiteral("DELETE FROM T_ERROR; SELECT * FROM T_NOTHING; DELETE FROM T_FORMS;"));
             QFAIL("ran");
         } catch (const Error &e) {
             QVERIFY2(e.message().contains(QLatin1String("T_NOTHING")), qPrintable(e.message()));
         }
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 0);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_FORMS")).toInt(), 1);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 0);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_FORMS")).toInt(), 1);
     }
 
     void schemaGuards()
@@ -434,10 +451,10 @@ private slots:
         TestFolder dir;
         Database db(dir.folder().database());
         fillFixture(db);
-        QVERIFY_THROWS_EXCEPTION(Error, db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW) VALUES (1, 227, 256, 1)")));
-        QVERIFY_THROWS_EXCEPTION(Error, db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 227, 3, 1, NULL)")));
-        QVERIFY_THROWS_EXCEPTION(Error, db.exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW) VALUES (77, 227, 3, 1)")));
-        QVERIFY_THROWS_EXCEPTION(Error, db.exec(QStringLiteral("SELECT * FROM T_NOTHING")));
+        QVERIFY_THROWS_EXCEPTION(Error, jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW) VALUES (1, 227, 256, 1)")));
+        QVERIFY_THROWS_EXCEPTION(Error, jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 227, 3, 1, NULL)")));
+        QVERIFY_THROWS_EXCEPTION(Error, jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW) VALUES (77, 227, 3, 1)")));
+        QVERIFY_THROWS_EXCEPTION(Error, jetExec(db, QStringLiteral("SELECT * FROM T_NOTHING")));
     }
 
     void recordSet()
@@ -467,7 +484,7 @@ private slots:
         data.setValue(QStringLiteral("GR5"), 7.5);
         QCOMPARE(data.state(), RecordSet::State::Edit);
         data.finishEdit();
-        QCOMPARE(db.scalar(QStringLiteral("SELECT GR5 FROM T_DATA WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=2")).toDouble(), 7.5);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT GR5 FROM T_DATA WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=2")).toDouble(), 7.5);
         data.edit();
         data.finishEdit();
         QCOMPARE(data.state(), RecordSet::State::Browse);
@@ -482,17 +499,17 @@ private slots:
         data.post();
         QCOMPARE(data.value(QStringLiteral("GR13")).toDouble(), 0.0);
         QVERIFY(!data.value(QStringLiteral("GR13")).isNull());
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2 AND Dic_Val=5")).toInt(), 1);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2 AND Dic_Val=5")).toInt(), 1);
 
         data.remove();
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2 AND Dic_Val=5")).toInt(), 0);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2 AND Dic_Val=5")).toInt(), 0);
 
         // A write the table refuses changes nothing.
         QVERIFY(data.locate({QStringLiteral("ID"), QStringLiteral("ID_SECTION")}, {2, 1}));
         data.setValue(QStringLiteral("ID_SECTION"), 999);
         QVERIFY_THROWS_EXCEPTION(Error, data.post());
         data.cancel();
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2 AND ID_SECTION=1")).toInt(), 1);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2 AND ID_SECTION=1")).toInt(), 1);
     }
 
     void sortAndBooleanFilter()
@@ -539,7 +556,7 @@ private slots:
         const QString where = QStringLiteral(" WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=1");
         try {
             if (path == QLatin1String("named")) {
-                db.exec(QStringLiteral("UPDATE T_DATA SET GR4=:V") + where, {{QStringLiteral("V"), value}});
+                jetExec(db, QStringLiteral("UPDATE T_DATA SET GR4=:V") + where, {{QStringLiteral("V"), value}});
             } else if (path == QLatin1String("native")) {
                 db.execNative(QStringLiteral("UPDATE T_DATA SET GR4=?") + where, {value});
             } else if (path == QLatin1String("statement")) {
@@ -556,10 +573,10 @@ private slots:
         } catch (const Error &e) {
             QCOMPARE(e.message(), QStringLiteral("Недопустимое значение: бесконечность или не число."));
         }
-        QCOMPARE(db.scalar(QStringLiteral("SELECT GR4 FROM T_DATA") + where).toDouble(), 2.5);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT GR4 FROM T_DATA") + where).toDouble(), 2.5);
         // The statement cache is still usable afterwards.
         db.execNative(QStringLiteral("UPDATE T_DATA SET GR4=?") + where, {3.5});
-        QCOMPARE(db.scalar(QStringLiteral("SELECT GR4 FROM T_DATA") + where).toDouble(), 3.5);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT GR4 FROM T_DATA") + where).toDouble(), 3.5);
     }
 
     void transactionRollsBack()
@@ -569,15 +586,15 @@ private slots:
         fillFixture(db);
         {
             Transaction tx(db);
-            db.exec(QStringLiteral("DELETE * FROM T_DATA"));
+            jetExec(db, QStringLiteral("DELETE * FROM T_DATA"));
         }
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA")).toInt(), 4);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_DATA")).toInt(), 4);
         {
             Transaction tx(db);
-            db.exec(QStringLiteral("DELETE * FROM T_DATA"));
+            jetExec(db, QStringLiteral("DELETE * FROM T_DATA"));
             tx.commit();
         }
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_DATA")).toInt(), 0);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_DATA")).toInt(), 0);
     }
 
     void openFailures()

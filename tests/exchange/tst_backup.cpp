@@ -26,7 +26,7 @@ void setName(const QString &database, const QString &name)
 QString nameIn(const QString &database)
 {
     Database db(database);
-    return db.scalar(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=1")).toString();
+    return db.queryValue(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=1")).toString();
 }
 
 QByteArray fileBytes(const QString &path)

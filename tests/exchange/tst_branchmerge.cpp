@@ -62,7 +62,7 @@ OutputFileContent branchFile(const TestFolder &branch)
 
 QStringList rowsOf(const Database &db, int id)
 {
-    const RecordSet rs = db.select(QStringLiteral("SELECT * FROM T_DATA WHERE ID=:ID ORDER BY ID_SECTION, ID_ROW, Dic_Val"),
+    const RecordSet rs = db.query(QStringLiteral("SELECT * FROM T_DATA WHERE ID=:ID ORDER BY ID_SECTION, ID_ROW, Dic_Val"),
                                    {{QStringLiteral("ID"), id}});
     QStringList rows;
     for (int i = 0; i < rs.count(); ++i) {
@@ -76,7 +76,7 @@ QStringList rowsOf(const Database &db, int id)
 
 QVariantList requisitesOf(const Database &db, int id)
 {
-    const RecordSet rs = db.select(QStringLiteral("SELECT %1 FROM T_INSTITUTION WHERE ID=:ID").arg(kRequisites.join(',')),
+    const RecordSet rs = db.query(QStringLiteral("SELECT %1 FROM T_INSTITUTION WHERE ID=:ID").arg(kRequisites.join(',')),
                                    {{QStringLiteral("ID"), id}});
     QVariantList values;
     for (int c = 0; c < kRequisites.size(); ++c)
@@ -125,10 +125,10 @@ private slots:
         QCOMPARE(md5Hex(dataText(db, target, false)), md5Hex(dataText(source, 999000, false)));
         QCOMPARE(rowsOf(db, target), rowsOf(source, 999000));
         QCOMPARE(requisitesOf(db, target), requisitesOf(source, 999000));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), target}}),
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), target}}),
                  QVariant(qlonglong(100)));
         QCOMPARE(rowsOf(db, 103), untouched);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")), QVariant(qlonglong(4)));
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")), QVariant(qlonglong(4)));
     }
 
     // Cells the file leaves empty are stored as 0, not as empty cells.
@@ -211,7 +211,7 @@ private slots:
         Database db(head.folder().database());
         fillHeadCopy(db);
         QCOMPARE(addBranch(db, file, 100), 104);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT NAME || '/' || PARENT_ID FROM T_INSTITUTION WHERE ID=104")),
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT NAME || '/' || PARENT_ID FROM T_INSTITUTION WHERE ID=104")),
                  QVariant(QStringLiteral("Филиал в г. Туле/100")));
         QCOMPARE(rowsOf(db, 104).size(), 4);
     }

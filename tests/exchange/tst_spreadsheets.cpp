@@ -28,7 +28,7 @@ namespace {
 QMap<QString, double> storedValues(const Database &db)
 {
     QMap<QString, double> out;
-    const RecordSet rs = db.select(QStringLiteral("SELECT * FROM T_DATA WHERE ID=1 AND ID_FORM=227 AND ID_SECTION<>2"));
+    const RecordSet rs = db.query(QStringLiteral("SELECT * FROM T_DATA WHERE ID=1 AND ID_FORM=227 AND ID_SECTION<>2"));
     for (int i = 0; i < rs.count(); ++i) {
         for (int k = 3; k <= 13; ++k) {
             const double value = rs.valueAt(i, QStringLiteral("GR%1").arg(k)).toDouble();
@@ -46,7 +46,7 @@ QMap<QString, double> storedValues(const Database &db)
 double valueAt(const Database &db, int section, int row, int column)
 {
     return db
-        .scalar(QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID=1 AND ID_FORM=227 AND ID_SECTION=:S AND ID_ROW=:R")
+        .queryValue(QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID=1 AND ID_FORM=227 AND ID_SECTION=:S AND ID_ROW=:R")
                     .arg(column),
                 {{QStringLiteral("S"), section}, {QStringLiteral("R"), row}})
         .toDouble();
@@ -233,7 +233,7 @@ private slots:
             const LayoutGrid *grid = layout[key[0].toInt()].gridOf(key[1].toInt());
             return !grid || !grid->valueColumn(key[2].toInt());
         });
-        db.exec(QStringLiteral("UPDATE T_DATA SET GR3=0, GR4=0, GR5=0, GR6=0, GR7=0, GR8=0, GR9=0, GR10=0, GR11=0, "
+        db.execute(QStringLiteral("UPDATE T_DATA SET GR3=0, GR4=0, GR5=0, GR6=0, GR7=0, GR8=0, GR9=0, GR10=0, GR11=0, "
                                "GR12=0, GR13=0 WHERE ID=1 AND ID_SECTION<>2"));
 
         const ValueImport::Result result = ValueImport::importText(db, 1, csv.toUtf8());
@@ -325,7 +325,7 @@ private slots:
         TestFolder tf;
         tf.makeDemo();
         Database db(tf.folder().database());
-        db.exec(QStringLiteral("DELETE FROM T_DATA WHERE ID=1 AND ID_SECTION=6"));
+        db.execute(QStringLiteral("DELETE FROM T_DATA WHERE ID=1 AND ID_SECTION=6"));
         const ValueImport::Result result = ValueImport::importText(db, 1, kHeader + "2.1;3;4;12\n");
         QCOMPARE(result.taken, 1);
         QCOMPARE(valueAt(db, 6, 3, 4), 12.0);
@@ -347,7 +347,7 @@ private slots:
         TestFolder tf;
         tf.makeDemo();
         Database db(tf.folder().database());
-        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON T_DATA WHEN NEW.GR3 = 666 "
+        db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON T_DATA WHEN NEW.GR3 = 666 "
                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         const QMap<QString, double> before = storedValues(db);
         QVERIFY_THROWS_EXCEPTION(Error, ValueImport::importText(db, 1, content));

@@ -36,11 +36,11 @@ struct Fixture
     Fixture()
     {
         db = std::make_unique<Database>(folder.folder().database());
-        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, \"Университет\")"));
-        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (2, 1, \"Филиал\")"));
-        db->exec(QStringLiteral("INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (9001, \"Корпус на Садовой\")"));
-        db->exec(QStringLiteral("INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (9002, \"Общежитие на Речной\")"));
-        db->exec(QStringLiteral("INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (9003, \"Корпус филиала\")"));
+        db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Университет')"));
+        db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (2, 1, 'Филиал')"));
+        db->execute(QStringLiteral("INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (9001, 'Корпус на Садовой')"));
+        db->execute(QStringLiteral("INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (9002, 'Общежитие на Речной')"));
+        db->execute(QStringLiteral("INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (9003, 'Корпус филиала')"));
         addBuilding(1, 1, 9001, QStringLiteral(", GR3, GR6, GR7, GR8"), QStringLiteral(", 1, 1950, 2001, 5"));
         addBuilding(1, 2, 9002);
         addBuilding(2, 1, 9003);
@@ -48,7 +48,7 @@ struct Fixture
 
     void addBuilding(int org, int row, int dic, const QString &fields = {}, const QString &values = {})
     {
-        db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val%1) "
+        db->execute(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val%1) "
                                 "VALUES (%2, %3, 2, %4, %5%6)")
                      .arg(fields)
                      .arg(org)
@@ -60,7 +60,7 @@ struct Fixture
 
     QVariant stored(int org, int row, int dic, const QString &field) const
     {
-        return db->scalar(QStringLiteral("SELECT %1 FROM T_DATA WHERE ID=:ID AND ID_FORM=227 AND ID_SECTION=2 "
+        return db->queryValue(QStringLiteral("SELECT %1 FROM T_DATA WHERE ID=:ID AND ID_FORM=227 AND ID_SECTION=2 "
                                          "AND ID_ROW=:ROW AND Dic_Val=:DIC")
                               .arg(field),
                           {{QStringLiteral("ID"), org}, {QStringLiteral("ROW"), row}, {QStringLiteral("DIC"), dic}});
@@ -68,7 +68,7 @@ struct Fixture
 
     int buildingCount(int org, int row) const
     {
-        return db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_DATA WHERE ID=:ID AND ID_SECTION=2 AND ID_ROW=:ROW"),
+        return db->queryValue(QStringLiteral("SELECT COUNT(*) FROM T_DATA WHERE ID=:ID AND ID_SECTION=2 AND ID_ROW=:ROW"),
                           {{QStringLiteral("ID"), org}, {QStringLiteral("ROW"), row}})
             .toInt();
     }
@@ -463,7 +463,7 @@ private slots:
         QFETCH(bool, confirmed);
         QFETCH(QList<int>, left);
         Fixture f;
-        f.db->exec(QStringLiteral("INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (9004, \"Лабораторный корпус\")"));
+        f.db->execute(QStringLiteral("INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (9004, 'Лабораторный корпус')"));
         f.addBuilding(1, 1, 9004);
         BuildingsTab tab(*f.db, kForm, f.ui);
         tab.show();

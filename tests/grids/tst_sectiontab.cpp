@@ -84,7 +84,7 @@ struct Fixture
     {
         db = std::make_unique<Database>(folder.folder().database());
         for (const char *sql : kFixture)
-            db->exec(QString::fromUtf8(sql));
+            db->execute(QString::fromUtf8(sql));
     }
 
     // Builds and binds the tab of a section, shown and focused.
@@ -106,14 +106,14 @@ struct Fixture
 
     void set(int section, int row, const QString &field, double value)
     {
-        db->exec(QStringLiteral("UPDATE T_DATA SET %1=:V WHERE ID=:ID AND ID_FORM=:F AND ID_SECTION=:S AND ID_ROW=:R")
+        db->execute(QStringLiteral("UPDATE T_DATA SET %1=:V WHERE ID=:ID AND ID_FORM=:F AND ID_SECTION=:S AND ID_ROW=:R")
                      .arg(field),
                  {{"V", value}, {"ID", kOrg}, {"F", kForm}, {"S", section}, {"R", row}});
     }
 
     double stored(int section, int row, const QString &field) const
     {
-        return db->scalar(QStringLiteral("SELECT %1 FROM T_DATA WHERE ID=:ID AND ID_FORM=:F AND ID_SECTION=:S AND ID_ROW=:R")
+        return db->queryValue(QStringLiteral("SELECT %1 FROM T_DATA WHERE ID=:ID AND ID_FORM=:F AND ID_SECTION=:S AND ID_ROW=:R")
                               .arg(field),
                           {{"ID", kOrg}, {"F", kForm}, {"S", section}, {"R", row}})
             .toDouble();
@@ -213,7 +213,7 @@ void TestSectionTab::buildsTitlesGridsAndRows()
 
     // The organisation's missing rows were added with zeros, split between
     // the grids by row number.
-    QCOMPARE(f.db->scalar("SELECT count(*) FROM T_DATA WHERE ID=5001 AND ID_FORM=900 AND ID_SECTION=3 AND GR3=0").toInt(), 4);
+    QCOMPARE(f.db->queryValue("SELECT count(*) FROM T_DATA WHERE ID=5001 AND ID_FORM=900 AND ID_SECTION=3 AND GR3=0").toInt(), 4);
     QCOMPARE(tab->grid()->model()->rowCount(), 3);
     QCOMPARE(tab->appendixGrid()->model()->rowCount(), 1);
     QCOMPARE(tab->appendixGrid()->model()->index(0, 1).data().toString(), QStringLiteral("16"));
@@ -230,7 +230,7 @@ void TestSectionTab::buildsTitlesGridsAndRows()
 
     // A second binding adds nothing; unbinding leaves the tab without rows.
     tab->bind(kOrg);
-    QCOMPARE(f.db->scalar("SELECT count(*) FROM T_DATA WHERE ID=5001 AND ID_SECTION=3").toInt(), 4);
+    QCOMPARE(f.db->queryValue("SELECT count(*) FROM T_DATA WHERE ID=5001 AND ID_SECTION=3").toInt(), 4);
     tab->unbind();
     QCOMPARE(tab->grid()->model()->rowCount(), 0);
     QCOMPARE(tab->appendixGrid()->model()->rowCount(), 0);
@@ -239,7 +239,7 @@ void TestSectionTab::buildsTitlesGridsAndRows()
 void TestSectionTab::anotherOrganisationInTheSameTab()
 {
     Fixture f;
-    f.db->exec("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (5002, 5001, 'Филиал')");
+    f.db->execute("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (5002, 5001, 'Филиал')");
     f.tab(1);
     f.set(1, 2, "GR3", 4);
     auto tab = f.tab(1);
@@ -251,7 +251,7 @@ void TestSectionTab::anotherOrganisationInTheSameTab()
     QCOMPARE(grid->currentIndex(), cell(grid, 2, "GR4"));
     typeKeys(grid, "6");
     pressKey(grid, Qt::Key_Return);
-    QCOMPARE(f.db->scalar("SELECT GR4 FROM T_DATA WHERE ID=5002 AND ID_FORM=900 AND ID_SECTION=1 AND ID_ROW=2").toDouble(), 6.0);
+    QCOMPARE(f.db->queryValue("SELECT GR4 FROM T_DATA WHERE ID=5002 AND ID_FORM=900 AND ID_SECTION=1 AND ID_ROW=2").toDouble(), 6.0);
 
     tab->unbind();
     tab->bind(kOrg);
@@ -712,7 +712,7 @@ void TestSectionTab::speedCodeListOpensFromItsButton()
 void TestSectionTab::appendixFieldMissingStopsBinding()
 {
     Fixture f;
-    f.db->exec("INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field) "
+    f.db->execute("INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field) "
                "VALUES (900, 3, 4, 2, 'Лишняя|4', 90, 'GR13')");
     SectionInfo info;
     for (const SectionInfo &i : loadSections(*f.db, kForm))
@@ -743,7 +743,7 @@ void TestSectionTab::titleWordsAreNeverCut()
 {
     test::TestFolder folder;
     Database db(folder.folder().database());
-    db.exec("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (5001, 5001, 'Тестовый вуз')");
+    db.execute("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (5001, 5001, 'Тестовый вуз')");
     RecordingUserInterface ui;
     QStringList cut;
     for (const SectionInfo &info : loadSections(db, constants::kFormId)) {
@@ -766,7 +766,7 @@ void TestSectionTab::realMetadataBuildsAndBindsEveryTab()
 {
     test::TestFolder folder;
     Database db(folder.folder().database());
-    db.exec("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (5001, 5001, 'Тестовый вуз')");
+    db.execute("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (5001, 5001, 'Тестовый вуз')");
     RecordingUserInterface ui;
     const QVector<SectionInfo> sections = loadSections(db, constants::kFormId);
     QVERIFY(!sections.isEmpty());

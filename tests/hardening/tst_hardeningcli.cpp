@@ -125,7 +125,7 @@ private slots:
         for (;;) {
             QVERIFY2(waited.elapsed() < 30000, "the export's check did not end");
             Database db(folder.folder().database());
-            if (db.scalar(QStringLiteral("SELECT count(*) FROM T_ERROR WHERE ID = 101")).toInt() > 0)
+            if (db.queryValue(QStringLiteral("SELECT count(*) FROM T_ERROR WHERE ID = 101")).toInt() > 0)
                 break;
             QTest::qWait(20);
         }
@@ -282,10 +282,10 @@ private slots:
             int pageSize = 0;
             {
                 Database db(folder.folder().database());
-                page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                page = db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
                                                 "'sqlite_autoindex_T_DATA_1'"))
                            .toInt();
-                pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+                pageSize = db.queryValue(QStringLiteral("PRAGMA page_size")).toInt();
             }
             QVERIFY(page > 1 && pageSize > 0);
             QFile f(folder.folder().database());

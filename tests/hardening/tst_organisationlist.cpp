@@ -63,7 +63,7 @@ Outcome start(TestFolder &dir)
     for (const auto &m : ui.messages)
         o.messages << m.text;
     const Database db(dir.folder().database());
-    const RecordSet rs = db.select(QStringLiteral("SELECT ID, NAME FROM T_INSTITUTION ORDER BY ID"));
+    const RecordSet rs = db.query(QStringLiteral("SELECT ID, NAME FROM T_INSTITUTION ORDER BY ID"));
     for (int i = 0; i < rs.count(); ++i)
         o.names << rs.valueAt(i, 0).toString() + QLatin1Char(' ') + rs.valueAt(i, 1).toString();
     return o;

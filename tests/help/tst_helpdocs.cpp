@@ -95,7 +95,7 @@ private slots:
         Database db(dir.folder().database());
         const QString html = instructionsText();
         QVERIFY(!html.contains(QStringLiteral("<!-- sections -->")));
-        RecordSet sections = db.select(QStringLiteral("SELECT ID_SECTION, NAME_SHORT, CAPTION FROM T_SECTION WHERE ID_FORM = 227"));
+        RecordSet sections = db.query(QStringLiteral("SELECT ID_SECTION, NAME_SHORT, CAPTION FROM T_SECTION WHERE ID_FORM = 227"));
         QCOMPARE(sections.count(), 18);
         for (; !sections.eof(); sections.next()) {
             const int id = sections.value(QStringLiteral("ID_SECTION")).toInt();
@@ -107,7 +107,7 @@ private slots:
             const qsizetype end = html.indexOf(QStringLiteral("</section>"), start);
             const QString block = html.mid(start, end - start);
 
-            RecordSet rows = db.select(QStringLiteral("SELECT NAME_ROW FROM T_FORM_ROW WHERE ID_FORM = 227 AND ID_SECTION = :S"),
+            RecordSet rows = db.query(QStringLiteral("SELECT NAME_ROW FROM T_FORM_ROW WHERE ID_FORM = 227 AND ID_SECTION = :S"),
                                        {{QStringLiteral("S"), id}});
             QVERIFY(rows.count() > 0);
             for (; !rows.eof(); rows.next()) {

@@ -88,7 +88,7 @@ private slots:
         const QString copy = m_scratch.filePath(QStringLiteral("delivered.mdb")); // opening leaves a lock file beside it
         QVERIFY(QFile::copy(m_prefix + QStringLiteral("/lib/zorbis/DBZORBIS.mdb"), copy));
         Database db(copy);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt(), 0);
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt(), 0);
     }
 
     void menuEntryIsValid()
@@ -120,7 +120,7 @@ private slots:
         const QString user = home + QStringLiteral("/.local/share/ZORBIS");
         {
             Database db(user + QStringLiteral("/DBZORBIS.mdb"));
-            QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt() > 0);
+            QVERIFY(db.queryValue(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt() > 0);
         }
         QVERIFY(QFileInfo::exists(user + QStringLiteral("/ZORBISHELP.html")));
         // The installed folder is left as delivered.

@@ -19,7 +19,7 @@ namespace {
 
 void setValue(Database &db, int section, int row, int column, double value)
 {
-    const int changed = db.exec(
+    const int changed = db.execute(
         QStringLiteral("UPDATE T_DATA SET GR%1=:V WHERE ID=1 AND ID_FORM=227 AND ID_SECTION=:S AND ID_ROW=:R").arg(column),
         {{QStringLiteral("V"), value}, {QStringLiteral("S"), section}, {QStringLiteral("R"), row}});
     QCOMPARE(changed, 1);
@@ -91,10 +91,10 @@ private slots:
         setValue(db, 9, 1, 3, 5);     // 2.4: no yes/no code
         setValue(db, 6, 2, 4, 900);   // 2.1: row 02 above row 01
         setValue(db, 13, 1, 5, 77.7); // 3.1: a sum and the 3.5 comparison
-        db.exec(QStringLiteral("UPDATE T_INSTITUTION SET INN='123' WHERE ID=1"));
+        db.execute(QStringLiteral("UPDATE T_INSTITUTION SET INN='123' WHERE ID=1"));
 
-        db.exec(QStringLiteral("DELETE FROM T_ERROR"));
-        db.exec(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) "
+        db.execute(QStringLiteral("DELETE FROM T_ERROR"));
+        db.execute(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) "
                                "VALUES (5, 227, 1, 1, 'earlier run', '')"));
         const ControlMarks marks(controlInMemory(db, 1, 1));
         QCOMPARE(readProtocol(db).size(), 1); // nothing written by the run in memory
@@ -132,7 +132,7 @@ private slots:
         TestFolder tf;
         tf.makeDemo();
         Database db(tf.folder().database());
-        db.exec(QStringLiteral("UPDATE T_INSTITUTION SET INN=NULL WHERE ID=3"));
+        db.execute(QStringLiteral("UPDATE T_INSTITUTION SET INN=NULL WHERE ID=3"));
         const QVector<ProtocolEntry> entries = controlInMemory(db, 3, 1);
         RecordingUserInterface ui;
         QCOMPARE(runControl(db, 3, 1, ui), ControlRunResult::NoData);

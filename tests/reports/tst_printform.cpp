@@ -31,7 +31,7 @@ void prepare(const TestFolder &dir)
     Database db(dir.folder().database());
     for (const auto &[id, parent, name] : {std::tuple{1, 1, "Университет"}, std::tuple{2, 1, "Филиал"},
                                            std::tuple{5, 5, "Институт"}})
-        db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, NAME_FULL, INN, Data) "
+        db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, NAME_FULL, INN, Data) "
                                "VALUES (:ID, :P, :N, :F, '7701234567', '2019-03-15 00:00:00')"),
                 {{QStringLiteral("ID"), id}, {QStringLiteral("P"), parent}, {QStringLiteral("N"), QString::fromUtf8(name)},
                  {QStringLiteral("F"), QString::fromUtf8(name) + QStringLiteral(" полное")}});
@@ -49,12 +49,12 @@ void store(Database &db, const QString &script)
                             {QStringLiteral("S"), key[1].toInt()},
                             {QStringLiteral("R"), key[2].toInt()},
                             {QStringLiteral("D"), key.size() > 4 ? key[4].toInt() : 0}};
-        db.exec(QStringLiteral("INSERT OR IGNORE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) "
+        db.execute(QStringLiteral("INSERT OR IGNORE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) "
                                "VALUES (:ID, 227, :S, :R, :D)"),
                 k);
         QVariantMap v = k;
         v.insert(QStringLiteral("V"), kv[1].toDouble());
-        db.exec(QStringLiteral("UPDATE T_DATA SET GR%1=:V WHERE ID=:ID AND ID_FORM=227 AND ID_SECTION=:S "
+        db.execute(QStringLiteral("UPDATE T_DATA SET GR%1=:V WHERE ID=:ID AND ID_FORM=227 AND ID_SECTION=:S "
                                "AND ID_ROW=:R AND Dic_Val=:D")
                     .arg(key[3].toInt()),
                 v);
@@ -196,14 +196,14 @@ private slots:
             inTemplate.insert(it.next().captured(1));
 
         QSet<QString> crossed;
-        const RecordSet ro = db.select(QStringLiteral("SELECT ID_Section, ID_Row, ID_Col FROM T_Cell_ReadOnly "
+        const RecordSet ro = db.query(QStringLiteral("SELECT ID_Section, ID_Row, ID_Col FROM T_Cell_ReadOnly "
                                                       "WHERE ID_TYPE_CELL=2"));
         for (int i = 0; i < ro.count(); ++i)
             crossed.insert(cellVariable(ro.valueAt(i, 0).toInt(), ro.valueAt(i, 1).toInt(), ro.valueAt(i, 2).toInt()));
         QVERIFY(!crossed.isEmpty());
 
         QSet<QString> expected;
-        const RecordSet rows = db.select(QStringLiteral(
+        const RecordSet rows = db.query(QStringLiteral(
             "SELECT R.ID_SECTION, R.ID_ROW_NUM, C.ID_COLUMN_NUM FROM T_FORM_ROW R "
             "JOIN T_FORM_COL C ON C.ID_FORM=R.ID_FORM AND C.ID_SECTION=R.ID_SECTION AND C.ID_Type_Col=2 "
             "WHERE R.SECTION_TYPE=1 AND R.ID_SECTION<>2 "
@@ -226,7 +226,7 @@ private slots:
         QVERIFY((inTemplate - inExtents).isEmpty());
 
         // Each section's title and unit line, and the crossed-out cells, on paper as on the grid.
-        const RecordSet sections = db.select(QStringLiteral("SELECT NAME_SHORT, CAPTION FROM T_SECTION"));
+        const RecordSet sections = db.query(QStringLiteral("SELECT NAME_SHORT, CAPTION FROM T_SECTION"));
         for (int i = 0; i < sections.count(); ++i) {
             const QString title = sections.valueAt(i, 0).toString() + QStringLiteral(". ") +
                                   sections.valueAt(i, 1).toString().toHtmlEscaped();

@@ -29,7 +29,7 @@ QString listXml(const QVector<QStringList> &rows, const QString &encoding)
 int count(const TestFolder &dir, const QString &table)
 {
     const Database db(dir.folder().database());
-    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+    return db.queryValue(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
 }
 
 } // namespace
@@ -60,7 +60,7 @@ private slots:
         QVERIFY(ui.messages.isEmpty());
 
         const Database db(dir.folder().database());
-        const RecordSet rs = db.select(QStringLiteral("SELECT ID, NAME, OKPO, Data FROM T_INSTITUTION ORDER BY ID"));
+        const RecordSet rs = db.query(QStringLiteral("SELECT ID, NAME, OKPO, Data FROM T_INSTITUTION ORDER BY ID"));
         QCOMPARE(rs.count(), 3);
         QCOMPARE(rs.valueAt(2, 0).toInt(), 3);
         QCOMPARE(rs.valueAt(2, 1).toString(), QStringLiteral("Филиал «Север»"));
@@ -86,8 +86,8 @@ private slots:
         QCOMPARE(startup(dir.folder(), ui), FirstWindow::Main);
         QVERIFY(ui.messages.isEmpty());
         const Database db(dir.folder().database());
-        QCOMPARE(db.scalar(QStringLiteral("SELECT NAME FROM T_INSTITUTION")).toString(), longName.left(255));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT OKPO FROM T_INSTITUTION")).toString(), QStringLiteral("12345678"));
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT NAME FROM T_INSTITUTION")).toString(), longName.left(255));
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT OKPO FROM T_INSTITUTION")).toString(), QStringLiteral("12345678"));
     }
 
     // A bad list leaves the table empty and ends the program; a corrected
@@ -147,7 +147,7 @@ private slots:
         TestFolder dir;
         {
             Database db(dir.folder().database());
-            db.exec(QStringLiteral("UPDATE T_TYPE_DB SET TYPE_DB=:K"), {{QStringLiteral("K"), kind}});
+            db.execute(QStringLiteral("UPDATE T_TYPE_DB SET TYPE_DB=:K"), {{QStringLiteral("K"), kind}});
         }
         if (listPresent)
             dir.copyFromProgram(QStringLiteral("InfoScriptGenerate.xml"));

@@ -74,11 +74,11 @@ struct Fixture
     explicit Fixture(bool branches = true)
     {
         db = std::make_unique<Database>(folder.folder().database());
-        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (100, 100, 'Университет')"));
+        db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (100, 100, 'Университет')"));
         if (branches) {
-            db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (101, 100, 'Филиал в Туле')"));
-            db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (102, 100, 'Филиал в Орле')"));
-            db->exec(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (101, 227, 1, 5, 0, 7)"));
+            db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (101, 100, 'Филиал в Туле')"));
+            db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (102, 100, 'Филиал в Орле')"));
+            db->execute(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (101, 227, 1, 5, 0, 7)"));
         }
     }
     std::unique_ptr<TfrmLoadData> open() { return std::make_unique<TfrmLoadData>(*db, folder.folder(), 100, ui); }
@@ -223,10 +223,10 @@ private slots:
         }
         QCOMPARE(f.ui.messages.size(), 1);
         QCOMPARE(f.ui.messages[0].text, QStringLiteral("Филиал в г. Туле заменен в БД"));
-        QCOMPARE(f.db->scalar(QStringLiteral("SELECT NAME || '/' || PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"),
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT NAME || '/' || PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"),
                               {{QStringLiteral("ID"), target}}),
                  QVariant(QStringLiteral("Филиал в г. Туле/100")));
-        QCOMPARE(f.db->scalar(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=:ID"), {{QStringLiteral("ID"), target}}),
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=:ID"), {{QStringLiteral("ID"), target}}),
                  QVariant(qlonglong(2)));
         // The list is read again and stands at its first branch; loading stays possible.
         QCOMPARE(w->targetId(), 101);
@@ -266,7 +266,7 @@ private slots:
         f.ui.messages.clear();
         w->addDataOU();
         QCOMPARE(f.ui.messages.value(0).text, QStringLiteral("Филиал в г. Туле добавлен в БД."));
-        QCOMPARE(f.db->scalar(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=103")), QVariant(qlonglong(100)));
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=103")), QVariant(qlonglong(100)));
         QCOMPARE(w->branchGrid()->model()->rowCount(), 3);
     }
 };

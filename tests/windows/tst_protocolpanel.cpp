@@ -25,12 +25,12 @@ namespace {
 // Head organisation 1 with requisite and section findings, branch 2 with one.
 void fillProtocol(Database &db)
 {
-    db.exec(QStringLiteral("INSERT OR REPLACE INTO T_SECTION (ID_FORM, ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, InRep) "
-                           "VALUES (227, 1, 2, \"1.1\", \"Площадь зданий\", 1)"));
-    db.exec(QStringLiteral("INSERT OR REPLACE INTO T_SECTION (ID_FORM, ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, InRep) "
-                           "VALUES (227, 4, 2, \"1.4\", \"Средства ИКТ\", 1)"));
-    db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, \"Университет\")"));
-    db.exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (2, 1, \"Филиал в Туле\")"));
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO T_SECTION (ID_FORM, ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, InRep) "
+                           "VALUES (227, 1, 2, '1.1', 'Площадь зданий', 1)"));
+    db.execute(QStringLiteral("INSERT OR REPLACE INTO T_SECTION (ID_FORM, ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, InRep) "
+                           "VALUES (227, 4, 2, '1.4', 'Средства ИКТ', 1)"));
+    db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Университет')"));
+    db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (2, 1, 'Филиал в Туле')"));
     TableProtocol out(db);
     out.append({1, 227, 0, 1, QStringLiteral("Код ИНН"), QStringLiteral("Не заполнено поле ИНН в реквизитах организации")});
     out.append({1, 227, 1, 3, QStringLiteral("Графа 3 строка 03 >=  Графа 4 строка 03"), QStringLiteral("1,0 >= 5,0")});
@@ -95,7 +95,7 @@ private slots:
         // An empty protocol after a shown one clears the panel.
         fillProtocol(*f.db);
         QVERIFY(panel.showProtocol(*f.db, f.tf.folder(), 1));
-        f.db->exec(QStringLiteral("DELETE * FROM T_ERROR;"));
+        f.db->execute(QStringLiteral("DELETE FROM T_ERROR;"));
         QVERIFY(!panel.showProtocol(*f.db, f.tf.folder(), 1));
         QVERIFY(!panel.hasReport());
         QCOMPARE(shownText(panel), QString());

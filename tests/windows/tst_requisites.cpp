@@ -49,11 +49,11 @@ struct Fixture
     explicit Fixture(const QByteArray &temp = "7")
     {
         db = std::make_unique<Database>(folder.folder().database());
-        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, INN, Leader_Fio) "
-                                "VALUES (5, 5, \"Университет\", \"7701234567\", \"Иванов И. И.\")"));
-        db->exec(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, INN) "
-                                "VALUES (7, 5, \"Филиал в Туле\", \"7101234567\")"));
-        db->exec(QStringLiteral("INSERT INTO T_TITUL_KAT (ID, NAME) VALUES (901, \"Тестовая категория\")"));
+        db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, INN, Leader_Fio) "
+                                "VALUES (5, 5, 'Университет', '7701234567', 'Иванов И. И.')"));
+        db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, INN) "
+                                "VALUES (7, 5, 'Филиал в Туле', '7101234567')"));
+        db->execute(QStringLiteral("INSERT INTO T_TITUL_KAT (ID, NAME) VALUES (901, 'Тестовая категория')"));
         if (!temp.isNull())
             folder.write(QStringLiteral("Temp.txt"), temp);
     }
@@ -65,7 +65,7 @@ struct Fixture
 
     QVariant stored(int id, const QString &field) const
     {
-        return db->scalar(QStringLiteral("SELECT %1 FROM T_INSTITUTION WHERE ID=:ID").arg(field),
+        return db->queryValue(QStringLiteral("SELECT %1 FROM T_INSTITUTION WHERE ID=:ID").arg(field),
                           {{QStringLiteral("ID"), id}});
     }
 };
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(f.ui.messages[1].caption, QStringLiteral("Сообщение"));
         QCOMPARE(f.ui.messages[1].text, QStringLiteral("Запрещено удаление филиала из списка."));
         QCOMPARE(f.ui.messages[1].icon, MessageIcon::Warning);
-        QCOMPARE(f.db->scalar(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt(), 2);
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt(), 2);
     }
 
     void typingRules_data()

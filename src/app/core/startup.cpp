@@ -56,7 +56,7 @@ QString connectionErrorText(const QString &message)
 
 int readDatabaseKind(const Database &db)
 {
-    const QVariant v = db.scalar(QStringLiteral("SELECT TYPE_DB FROM T_TYPE_DB"));
+    const QVariant v = db.queryValue(QStringLiteral("SELECT TYPE_DB FROM T_TYPE_DB"));
     return v.toInt() & 0xFF;
 }
 
@@ -123,7 +123,7 @@ void importOrganisationList(Database &db, const QString &xmlPath)
                               .arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                           values);
         } catch (const Error &e) {
-            const bool twice = db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION WHERE ID=:ID"),
+            const bool twice = db.queryValue(QStringLiteral("SELECT count(*) FROM T_INSTITUTION WHERE ID=:ID"),
                                          {{QStringLiteral("ID"), id.toInt()}})
                                    .toInt()
                                > 0;
@@ -147,7 +147,7 @@ FirstWindow startup(const ProgramFolder &folder, UserInterface &ui)
             Database db(folder.database());
             checkFormDatabase(db, constants::kFormId);
             kind = readDatabaseKind(db);
-            count = db.scalar(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toInt();
+            count = db.queryValue(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")).toInt();
             if (isBranchCopy(kind))
                 return count < 1 ? FirstWindow::BranchRegistration : FirstWindow::Main;
             if (count >= 1)
