@@ -82,12 +82,14 @@ void fill(Database &db, int organisations)
     require(ter, ter.exec(QStringLiteral("INSERT OR REPLACE INTO T_REGION (TER, ER, SortingAZ, Name) "
                                          "VALUES ('b1', '01', 1, 'Bench')")));
     QSqlQuery org(h);
-    require(org, org.prepare(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, TER, INN, KPP, OKPO, OGRN) "
-                                            "VALUES (?, ?, ?, 'b1', ?, ?, ?, ?)")));
+    require(org,
+            org.prepare(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, TER, INN, KPP, OKPO, OGRN) "
+                                       "VALUES (?, ?, ?, 'b1', ?, ?, ?, ?)")));
     QSqlQuery data(h);
-    require(data, data.prepare(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, "
-                                              "GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) "
-                                              "VALUES (?, 227, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
+    require(data,
+            data.prepare(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, "
+                                        "GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) "
+                                        "VALUES (?, 227, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
     for (int i = 0; i < organisations; ++i) {
         const int id = kFirstId + i;
         org.addBindValue(id);
@@ -167,8 +169,8 @@ int main(int argc, char **argv)
             db.execute(QStringLiteral("DELETE FROM T_ERROR;"));
             TableProtocol table(db);
             TimedSink protocol(table);
-            const RecordSet orgs = db.selectNative(
-                QStringLiteral("SELECT ID FROM T_INSTITUTION WHERE ID >= ? ORDER BY ID"), {kFirstId});
+            const RecordSet orgs =
+                db.selectNative(QStringLiteral("SELECT ID FROM T_INSTITUTION WHERE ID >= ? ORDER BY ID"), {kFirstId});
             // The chosen organisation is the first head, as when its user makes the output file.
             const int chosenParentId = kFirstId;
             QElapsedTimer phase;
@@ -196,8 +198,8 @@ int main(int argc, char **argv)
                 << "time: " << ms << " ms (requisites " << inMs(requisites) << ", data sets " << inMs(loading)
                 << ", ratios " << inMs(rules) << ", writing the protocol " << inMs(protocol.writing) << ")\n"
                 << "organisations per second: " << (ms > 0 ? organisations * 1000.0 / double(ms) : 0.0) << '\n'
-                << "peak memory: " << peakKilobytes() / 1024 << " MiB (" << before / 1024
-                << " MiB before the check)" << Qt::endl;
+                << "peak memory: " << peakKilobytes() / 1024 << " MiB (" << before / 1024 << " MiB before the check)"
+                << Qt::endl;
         }
     } catch (const Error &e) {
         out << e.message() << Qt::endl;

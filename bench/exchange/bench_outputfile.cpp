@@ -103,7 +103,8 @@ void fill(Database &db)
     if (rows.isEmpty()) {
         QSqlQuery sections(h);
         for (int s = 1; s <= 18; ++s) {
-            sections.prepare(QStringLiteral("INSERT INTO T_SECTION (ID_FORM, ID_SECTION, NAME_SHORT) VALUES (?, ?, ?)"));
+            sections.prepare(
+                QStringLiteral("INSERT INTO T_SECTION (ID_FORM, ID_SECTION, NAME_SHORT) VALUES (?, ?, ?)"));
             sections.addBindValue(constants::kFormId);
             sections.addBindValue(s);
             sections.addBindValue(QString::number(s));
@@ -242,7 +243,8 @@ int main()
         << QString::number(peakBefore / 1024.0, 'f', 1) << ")\n"
         << "output file, s wall / CPU: " << QString::number(o, 'f', 3) << " / " << QString::number(oc, 'f', 3) << "\n"
         << "  document alone, s CPU:   " << QString::number(median(documentOnly), 'f', 3) << "\n"
-        << "  head's sums by a statement of their own (not in the document), s CPU: " << QString::number(median(hashesOnly), 'f', 3) << "\n"
+        << "  head's sums by a statement of their own (not in the document), s CPU: "
+        << QString::number(median(hashesOnly), 'f', 3) << "\n"
         << "  archive alone, s CPU:    " << QString::number(median(archiveOnly), 'f', 3) << "\n"
         << "zip -P alone, s wall / CPU:" << QString::number(z, 'f', 3) << " / " << QString::number(zc, 'f', 3) << "\n"
         << "ratio, wall / CPU:         " << QString::number(z > 0 ? o / z : 0, 'f', 2) << " / "

@@ -38,10 +38,7 @@ double median(QVector<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // CPU time of the process, in milliseconds: steadier than wall time on a shared machine.
 double cpuMs()
@@ -183,8 +180,8 @@ int main(int argc, char **argv)
     out << "PDF export of the whole form: " << median(exportOnly) << " ms (CPU " << median(exportCpu) << " ms)"
         << Qt::endl;
     out << "fill, layout and PDF export together: " << median(whole) << " ms" << Qt::endl;
-    out << "  of which: fill " << median(fill) << " ms, template " << median(html) << " ms, document "
-        << median(layout) << " ms; text export " << median(textExport) << " ms" << Qt::endl;
+    out << "  of which: fill " << median(fill) << " ms, template " << median(html) << " ms, document " << median(layout)
+        << " ms; text export " << median(textExport) << " ms" << Qt::endl;
     out << "PDF export of the blank form (no bar codes): " << median(blankExport) << " ms" << Qt::endl;
     return 0;
 }

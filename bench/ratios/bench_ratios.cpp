@@ -138,7 +138,8 @@ QString demoFolder(const QTemporaryDir &dir)
     if (run({program("zorbis-cli"), QStringLiteral("--dir"), folder, QStringLiteral("orgs")}).status != 0)
         fail(QStringLiteral("zorbis-cli orgs"));
     const QString db = QDir(folder).filePath(QStringLiteral("DBZORBIS.mdb"));
-    if (run({QStringLiteral("sqlite3"), db}, QString(), QStringLiteral(ZORBIS_SOURCE_DIR "/data/demo/values.sql")).status != 0)
+    if (run({QStringLiteral("sqlite3"), db}, QString(), QStringLiteral(ZORBIS_SOURCE_DIR "/data/demo/values.sql"))
+            .status != 0)
         fail(QStringLiteral("demo values"));
     return folder;
 }
@@ -160,8 +161,8 @@ QString addBranches(const QString &db, int first, int count)
         .arg(first);
 }
 
-void report(const char *program, const char *tool, const QVector<double> &a, const QVector<double> &b,
-            double peak, const QString &extra)
+void report(const char *program, const char *tool, const QVector<double> &a, const QVector<double> &b, double peak,
+            const QString &extra)
 {
     QVector<double> ratios;
     for (qsizetype i = 0; i < a.size(); ++i)
@@ -186,16 +187,16 @@ int exportRatio(int branches, int pairs)
     QString scaled;
     for (int k = 3; k <= 13; ++k)
         scaled += QStringLiteral(", GR%1 * %2").arg(k).arg(factor);
-    sql(db, QStringLiteral("BEGIN;\n") + addBranches(db, 100000, branches)
-                + QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, "
-                                 "GR7, GR8, GR9, GR10, GR11, GR12, GR13) SELECT T_INSTITUTION.ID, ID_FORM, ID_SECTION, "
-                                 "ID_ROW, Dic_Val%1 FROM T_INSTITUTION, T_DATA "
-                                 "WHERE T_INSTITUTION.ID >= 100000 AND T_DATA.ID = 1;\nCOMMIT;\n")
-                      .arg(scaled));
+    sql(db, QStringLiteral("BEGIN;\n") + addBranches(db, 100000, branches) +
+                QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, "
+                               "GR7, GR8, GR9, GR10, GR11, GR12, GR13) SELECT T_INSTITUTION.ID, ID_FORM, ID_SECTION, "
+                               "ID_ROW, Dic_Val%1 FROM T_INSTITUTION, T_DATA "
+                               "WHERE T_INSTITUTION.ID >= 100000 AND T_DATA.ID = 1;\nCOMMIT;\n")
+                    .arg(scaled));
     const QString outFolder = dir.filePath(QStringLiteral("out"));
     const QString listing = dir.filePath(QStringLiteral("archive.txt"));
-    const QStringList ours{program("zorbis-cli"), QStringLiteral("--dir"), folder, QStringLiteral("export"),
-                           QStringLiteral("1"), QStringLiteral("--out"), outFolder};
+    const QStringList ours{program("zorbis-cli"), QStringLiteral("--dir"), folder,   QStringLiteral("export"),
+                           QStringLiteral("1"),   QStringLiteral("--out"), outFolder};
     if (run(ours, listing).status != 0)
         fail(QStringLiteral("the export did not pass the check"));
     QFile l(listing);
@@ -206,8 +207,7 @@ int exportRatio(int branches, int pairs)
     if (run({QStringLiteral("unzip"), QStringLiteral("-p"), QStringLiteral("-P"), zorbis::constants::kArchivePassword,
              archive},
             xml)
-            .status
-        != 0)
+            .status != 0)
         fail(QStringLiteral("unzip"));
     const QString zipped = dir.filePath(QStringLiteral("zip-only.zip"));
 
@@ -242,14 +242,19 @@ int failingRatio(int branches, int pairs)
     for (int k = 3; k <= 13; ++k)
         values += QStringLiteral(", (T_INSTITUTION.ID * 7919 + ID_SECTION * 104729 + ID_ROW_NUM * 13 + %1 * 31) % 100")
                       .arg(k);
-    sql(db, QStringLiteral("BEGIN;\n") + addBranches(db, 200000, branches)
-                + QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, "
-                                 "GR7, GR8, GR9, GR10, GR11, GR12, GR13) SELECT T_INSTITUTION.ID, 227, ID_SECTION, "
-                                 "ID_ROW_NUM, 0%1 FROM T_INSTITUTION, T_FORM_ROW WHERE T_INSTITUTION.ID >= 200000 "
-                                 "AND ID_FORM = 227 AND ID_SECTION <> 2;\nCOMMIT;\n")
-                      .arg(values));
-    const QStringList ours{program("zorbis-cli"), QStringLiteral("--dir"), folder, QStringLiteral("export"),
-                           QStringLiteral("1"), QStringLiteral("--out"), dir.filePath(QStringLiteral("out"))};
+    sql(db, QStringLiteral("BEGIN;\n") + addBranches(db, 200000, branches) +
+                QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, "
+                               "GR7, GR8, GR9, GR10, GR11, GR12, GR13) SELECT T_INSTITUTION.ID, 227, ID_SECTION, "
+                               "ID_ROW_NUM, 0%1 FROM T_INSTITUTION, T_FORM_ROW WHERE T_INSTITUTION.ID >= 200000 "
+                               "AND ID_FORM = 227 AND ID_SECTION <> 2;\nCOMMIT;\n")
+                    .arg(values));
+    const QStringList ours{program("zorbis-cli"),
+                           QStringLiteral("--dir"),
+                           folder,
+                           QStringLiteral("export"),
+                           QStringLiteral("1"),
+                           QStringLiteral("--out"),
+                           dir.filePath(QStringLiteral("out"))};
     if (run(ours).status == 0)
         fail(QStringLiteral("the export passed the check"));
     const QString entries = scalar(db, QStringLiteral("SELECT count(*) FROM T_ERROR"));
@@ -321,7 +326,7 @@ int main(int argc, char **argv)
         return failingRatio(number(2, 1000), number(3, 5));
     if (mode == QLatin1String("startup"))
         return startupRatio(number(2, 15));
-    QTextStream(stderr) << "usage: bench_ratios export [BRANCHES] [PAIRS] | failing [BRANCHES] [PAIRS] | startup [PAIRS]"
-                        << Qt::endl;
+    QTextStream(stderr)
+        << "usage: bench_ratios export [BRANCHES] [PAIRS] | failing [BRANCHES] [PAIRS] | startup [PAIRS]" << Qt::endl;
     return 2;
 }

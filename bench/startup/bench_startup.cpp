@@ -78,9 +78,9 @@ QVector<double> programStart(const QTemporaryDir &dir, int runs, QVector<double>
 
 int largestSection(const Database &db)
 {
-    const RecordSet rs = db.query(QStringLiteral(
-        "SELECT ID_SECTION, count(*) AS N FROM T_FORM_ROW WHERE ID_FORM=227 AND ID_SECTION<>2 "
-        "GROUP BY ID_SECTION ORDER BY count(*) DESC"));
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT ID_SECTION, count(*) AS N FROM T_FORM_ROW WHERE ID_FORM=227 AND ID_SECTION<>2 "
+                                "GROUP BY ID_SECTION ORDER BY count(*) DESC"));
     return rs.isEmpty() ? 1 : rs.valueAt(0, 0).toInt();
 }
 
@@ -143,7 +143,7 @@ int main(int argc, char *argv[])
     {
         Transaction tx(db);
         const RecordSet rows = db.query(QStringLiteral("SELECT ID_SECTION, ID_ROW_NUM FROM T_FORM_ROW "
-                                                        "WHERE ID_FORM=227 AND ID_SECTION<>2"));
+                                                       "WHERE ID_FORM=227 AND ID_SECTION<>2"));
         QRandomGenerator random(15);
         for (int i = 0; i < rows.count(); ++i) {
             QVariantMap values{{QStringLiteral("ID"), list[0].id},
@@ -151,10 +151,11 @@ int main(int argc, char *argv[])
                                {QStringLiteral("R"), rows.valueAt(i, 1)}};
             for (int k = 3; k <= 13; ++k)
                 values.insert(QStringLiteral("V%1").arg(k), double(random.bounded(1000)));
-            db.execute(QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, "
-                                   "GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (:ID, 227, :S, :R, 0, :V3, "
-                                   ":V4, :V5, :V6, :V7, :V8, :V9, :V10, :V11, :V12, :V13)"),
-                    values);
+            db.execute(
+                QStringLiteral("INSERT OR REPLACE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, "
+                               "GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13) VALUES (:ID, 227, :S, :R, 0, :V3, "
+                               ":V4, :V5, :V6, :V7, :V8, :V9, :V10, :V11, :V12, :V13)"),
+                values);
         }
         tx.commit();
     }

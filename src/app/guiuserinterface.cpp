@@ -12,24 +12,16 @@ namespace {
 QMessageBox::Icon boxIcon(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Error:
-        return QMessageBox::Critical;
-    case MessageIcon::Question:
-        return QMessageBox::Question;
-    case MessageIcon::None:
-        break;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;
 }
 
-QWidget *dialogParent()
-{
-    return QApplication::activeWindow();
-}
+QWidget *dialogParent() { return QApplication::activeWindow(); }
 
 } // namespace
 
@@ -102,10 +94,7 @@ void GuiUserInterface::progress(const QString &text, int value, int maximum)
     m_progress->setValue(value);
 }
 
-void GuiUserInterface::beep()
-{
-    QApplication::beep();
-}
+void GuiUserInterface::beep() { QApplication::beep(); }
 
 bool GuiUserInterface::cancellableProgress(const QString &text, int value, int maximum)
 {

@@ -85,15 +85,9 @@ QString LiveMarks::settingsFile() const
     return m_window->folder().file(QStringLiteral("zorbis-user.ini"));
 }
 
-bool LiveMarks::isOn() const
-{
-    return m_switch->isChecked();
-}
+bool LiveMarks::isOn() const { return m_switch->isChecked(); }
 
-void LiveMarks::setOn(bool on)
-{
-    m_switch->setChecked(on);
-}
+void LiveMarks::setOn(bool on) { m_switch->setChecked(on); }
 
 ControlMarkOverlay *LiveMarks::overlay(const QObject *grid) const
 {

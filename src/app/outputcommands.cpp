@@ -50,10 +50,7 @@ OutputCommands::OutputCommands(TfrmData &window, UserInterface &ui)
     }
 }
 
-void OutputCommands::setFolderOpener(std::function<bool(const QString &)> opener)
-{
-    m_openFolder = std::move(opener);
-}
+void OutputCommands::setFolderOpener(std::function<bool(const QString &)> opener) { m_openFolder = std::move(opener); }
 
 void OutputCommands::OperationINOUT(int tag)
 {
@@ -61,17 +58,10 @@ void OutputCommands::OperationINOUT(int tag)
         return;
     switch (tag) {
     case 1:
-    case 2:
-        outputFile(tag);
-        break;
-    case 3:
-        send();
-        break;
-    case 4:
-        backup();
-        break;
-    default:
-        break;
+    case 2: outputFile(tag); break;
+    case 3: send(); break;
+    case 4: backup(); break;
+    default: break;
     }
 }
 
@@ -106,12 +96,13 @@ void OutputCommands::outputFile(int tag)
     }
 
     WrittenFile written;
-    TfrmShellTView chooser(operation.defaultFolder(kind), m_ui,
-                           [&](const QString &folder) {
-                               written = operation.write(kind, chosen, folder);
-                               return true;
-                           },
-                           &m_window);
+    TfrmShellTView chooser(
+        operation.defaultFolder(kind), m_ui,
+        [&](const QString &folder) {
+            written = operation.write(kind, chosen, folder);
+            return true;
+        },
+        &m_window);
     emit folderChooserOpened(&chooser);
     if (chooser.exec() != QDialog::Accepted || written.baseName.isEmpty())
         return;
@@ -122,25 +113,26 @@ void OutputCommands::outputFile(int tag)
 void OutputCommands::backup()
 {
     QString written;
-    TfrmShellTView chooser(m_window.folder().copyFolder(), m_ui,
-                           [&](const QString &folder) {
-                               closeConnection();
-                               struct Reconnect
-                               {
-                                   OutputCommands *self;
-                                   ~Reconnect() { self->reconnect(); }
-                               } reconnectAfter{this};
-                               if (MakeBackup(m_window.folder(), folder, m_ui))
-                                   written = folder;
-                               return true;
-                           },
-                           &m_window);
+    TfrmShellTView chooser(
+        m_window.folder().copyFolder(), m_ui,
+        [&](const QString &folder) {
+            closeConnection();
+            struct Reconnect
+            {
+                OutputCommands *self;
+                ~Reconnect() { self->reconnect(); }
+            } reconnectAfter{this};
+            if (MakeBackup(m_window.folder(), folder, m_ui))
+                written = folder;
+            return true;
+        },
+        &m_window);
     emit folderChooserOpened(&chooser);
     if (chooser.exec() != QDialog::Accepted || written.isEmpty())
         return;
     m_ui.message(kMessage,
-                 QStringLiteral("Копия БД ZORBIS сформирована.\r\nПроверьте наличие файла dbzorbis.zip в папке\r\n")
-                     + QDir::toNativeSeparators(written),
+                 QStringLiteral("Копия БД ZORBIS сформирована.\r\nПроверьте наличие файла dbzorbis.zip в папке\r\n") +
+                     QDir::toNativeSeparators(written),
                  MessageIcon::Information);
     openFolder(written);
 }
@@ -237,9 +229,10 @@ bool OutputCommands::openWithDesktop(const QString &folder)
 
 void OutputCommands::cannotOpen(const QString &folder)
 {
-    m_ui.message(kMessage,
-                 QStringLiteral("Не удается открыть папку %1 в файловом менеджере.").arg(QDir::toNativeSeparators(folder)),
-                 MessageIcon::Warning);
+    m_ui.message(
+        kMessage,
+        QStringLiteral("Не удается открыть папку %1 в файловом менеджере.").arg(QDir::toNativeSeparators(folder)),
+        MessageIcon::Warning);
 }
 
 void OutputCommands::openFolder(const QString &folder)

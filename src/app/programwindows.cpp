@@ -13,16 +13,13 @@ ProgramWindows::~ProgramWindows() = default;
 bool ProgramWindows::start()
 {
     switch (startup(m_folder, m_ui)) {
-    case FirstWindow::None:
-        return false;
+    case FirstWindow::None: return false;
     case FirstWindow::BranchRegistration:
         m_registration = std::make_unique<TfrmAddFil>(m_folder, m_ui);
         connect(m_registration.get(), &TfrmAddFil::registered, this, &ProgramWindows::openMainWindow);
         m_registration->show();
         return true;
-    case FirstWindow::Main:
-        openMainWindow();
-        return true;
+    case FirstWindow::Main: openMainWindow(); return true;
     }
     return false;
 }

@@ -51,8 +51,8 @@ void SpreadsheetCommands::exportWorkbook()
         return;
     UserInterface &ui = m_window->userInterface();
     const QString suggested = QDir(m_window->folder().dir()).filePath(QStringLiteral("ZORBIS_%1.xlsx").arg(id));
-    QString path = ui.chooseSaveFile(QStringLiteral("Выгрузить форму в Excel"), suggested,
-                                     QStringLiteral("Книга Excel (*.xlsx)"));
+    QString path =
+        ui.chooseSaveFile(QStringLiteral("Выгрузить форму в Excel"), suggested, QStringLiteral("Книга Excel (*.xlsx)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

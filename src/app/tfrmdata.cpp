@@ -69,7 +69,7 @@ struct GroupSpec
 {
     CommandEntry item;
     QVector<CommandEntry> entries; // empty for a plain button
-    int separatorBefore = -1;     // index of the entry that starts a group of its own
+    int separatorBefore = -1;      // index of the entry that starts a group of its own
 };
 
 QVector<GroupSpec> commandBar()
@@ -79,8 +79,8 @@ QVector<GroupSpec> commandBar()
         {{"Реквизиты", "dxBarButtonRequisites", S::SP_FileDialogDetailedView, 0, true, true}, {}},
         {{"Выходной файл", "dxBarSubItemOutput", S::SP_DialogSaveButton, 0, true, true},
          {{"Сформировать выходной файл", "dxBarButtonOutput", S::SP_DialogSaveButton, 2, true, false},
-          {"Сформировать копию выходного файла и отправить на сервер", "dxBarButtonOutputSend", S::SP_ArrowUp, 3,
-           false, false}}},
+          {"Сформировать копию выходного файла и отправить на сервер", "dxBarButtonOutputSend", S::SP_ArrowUp, 3, false,
+           false}}},
         {{"Сервис", "dxBarSubItemService", S::SP_DialogResetButton, 0, true, true},
          {{"Сформировать данные для головной ОО", "dxBarButtonBranchFile", S::SP_DialogSaveButton, 1, true, false},
           {"Загрузить данные филиала", "dxBarButtonMerge", S::SP_DialogOpenButton, 0, true, false},
@@ -286,10 +286,7 @@ void TfrmData::createLayout()
     connect(m_panel, &ProtocolPanel::entryActivated, this, &TfrmData::showEntry);
 }
 
-QAction *TfrmData::command(const QString &caption) const
-{
-    return m_commands.value(caption);
-}
+QAction *TfrmData::command(const QString &caption) const { return m_commands.value(caption); }
 
 QWidget *TfrmData::sectionPage(int section) const
 {
@@ -435,10 +432,7 @@ void TfrmData::readOrganisations()
     }
 }
 
-int TfrmData::currentId() const
-{
-    return m_chooser->currentId();
-}
+int TfrmData::currentId() const { return m_chooser->currentId(); }
 
 int TfrmData::currentParentId() const
 {
@@ -477,10 +471,7 @@ void TfrmData::onTabChanged()
         reloadTab();
 }
 
-void TfrmData::onChooserClosed()
-{
-    reloadTab();
-}
+void TfrmData::onChooserClosed() { reloadTab(); }
 
 void TfrmData::reloadTab()
 {
@@ -667,10 +658,7 @@ void TfrmData::openDocument(const QString &path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void TfrmData::showError(const QString &text)
-{
-    m_ui.message(kErrorCaption, text, MessageIcon::Error);
-}
+void TfrmData::showError(const QString &text) { m_ui.message(kErrorCaption, text, MessageIcon::Error); }
 
 bool TfrmData::eventFilter(QObject *watched, QEvent *event)
 {

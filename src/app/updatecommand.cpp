@@ -14,8 +14,7 @@
 namespace zorbis {
 
 UpdateCommand::UpdateCommand(TfrmData &window, UserInterface &ui)
-    : QObject(&window), m_window(window), m_ui(ui),
-      m_start([](const QString &program) {
+    : QObject(&window), m_window(window), m_ui(ui), m_start([](const QString &program) {
           return QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
       })
 {
@@ -25,10 +24,7 @@ UpdateCommand::UpdateCommand(TfrmData &window, UserInterface &ui)
     }
 }
 
-void UpdateCommand::setStarter(std::function<bool(const QString &)> starter)
-{
-    m_start = std::move(starter);
-}
+void UpdateCommand::setStarter(std::function<bool(const QString &)> starter) { m_start = std::move(starter); }
 
 void UpdateCommand::dxBarLargeButton2Click()
 {
@@ -44,10 +40,10 @@ void UpdateCommand::dxBarLargeButton2Click()
     }
     m_ui.message(QStringLiteral("Сообщение"),
                  QStringLiteral("Программа обновления не найдена в папке программы.\r\n"
-                                "Новую версию программы ")
-                     + constants::kProgramTitle
-                     + (location.isEmpty() ? QStringLiteral(" получите у разработчиков.")
-                                           : QStringLiteral(" можно загрузить по адресу:\r\n") + location),
+                                "Новую версию программы ") +
+                     constants::kProgramTitle +
+                     (location.isEmpty() ? QStringLiteral(" получите у разработчиков.")
+                                         : QStringLiteral(" можно загрузить по адресу:\r\n") + location),
                  MessageIcon::Information);
 }
 

@@ -8,8 +8,6 @@ namespace zorbis::cli {
 
 namespace {
 
-
-
 int check(Context &ctx)
 {
     if (ctx.args.size() != 1) {

@@ -24,18 +24,10 @@ int checkUpdate(Context &ctx)
     if (!reply)
         return kError;
     switch (reply->code) {
-    case 0:
-        ctx.out << "Установлена последняя версия " << programVersion() << Qt::endl;
-        return kOk;
-    case 1:
-        ctx.out << "Доступна новая версия: " << reply->location << Qt::endl;
-        return kFindings;
-    case 2:
-        ctx.err << "Сервер обновлений сообщил об ошибке проверки" << Qt::endl;
-        return kError;
-    default:
-        ctx.err << "Сервер обновлений ответил неизвестным кодом " << reply->code << Qt::endl;
-        return kError;
+    case 0: ctx.out << "Установлена последняя версия " << programVersion() << Qt::endl; return kOk;
+    case 1: ctx.out << "Доступна новая версия: " << reply->location << Qt::endl; return kFindings;
+    case 2: ctx.err << "Сервер обновлений сообщил об ошибке проверки" << Qt::endl; return kError;
+    default: ctx.err << "Сервер обновлений ответил неизвестным кодом " << reply->code << Qt::endl; return kError;
     }
 }
 

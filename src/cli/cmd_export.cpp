@@ -12,8 +12,6 @@ namespace {
 
 const char kUsage[] = "export ORG_ID [--branch] --out FOLDER";
 
-
-
 int exportFile(Context &ctx)
 {
     bool branch = false;

@@ -7,7 +7,6 @@ namespace zorbis::cli {
 
 namespace {
 
-
 int orgs(Context &ctx)
 {
     if (!ctx.args.isEmpty()) {

@@ -12,12 +12,9 @@ const char kUsage[] = "verify FILE.zip";
 QString statusText(OutputFileCheck::Status status)
 {
     switch (status) {
-    case OutputFileCheck::Status::Ok:
-        return QStringLiteral("ok");
-    case OutputFileCheck::Status::Differs:
-        return QStringLiteral("hash differs");
-    case OutputFileCheck::Status::Missing:
-        return QStringLiteral("hash missing");
+    case OutputFileCheck::Status::Ok: return QStringLiteral("ok");
+    case OutputFileCheck::Status::Differs: return QStringLiteral("hash differs");
+    case OutputFileCheck::Status::Missing: return QStringLiteral("hash missing");
     }
     return {};
 }
@@ -51,8 +48,8 @@ int verify(Context &ctx)
     }
     // The consolidated hash of the head organisation and its branches.
     if (check.full)
-        ctx.out << check.serviceHead << '\t' << "Свод" << '\t' << check.serviceRows << '\t'
-                << statusText(check.service) << '\n';
+        ctx.out << check.serviceHead << '\t' << "Свод" << '\t' << check.serviceRows << '\t' << statusText(check.service)
+                << '\n';
     ctx.out.flush();
     return check.intact() ? kOk : kFindings;
 }

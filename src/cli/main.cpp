@@ -114,8 +114,8 @@ int main(int argc, char **argv)
     const bool gui = cli::needsGui(argc, argv);
     if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> application =
-        gui ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = gui ? std::make_unique<QGuiApplication>(argc, argv)
+                                                              : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationVersion(kProgramVersion);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -147,9 +147,8 @@ int main(int argc, char **argv)
     const cli::Entry &entry = commands.value(args.first());
     try {
         // The same folder the program would work on (an installed copy: the user's own).
-        const ProgramFolder folder = dir.isEmpty()
-            ? UserProgramFolder::choose({}, QCoreApplication::applicationDirPath())
-            : ProgramFolder(dir);
+        const ProgramFolder folder =
+            dir.isEmpty() ? UserProgramFolder::choose({}, QCoreApplication::applicationDirPath()) : ProgramFolder(dir);
         cli::Context ctx{folder, args.mid(1), out, err};
         return entry.fn(ctx);
     } catch (const Error &e) {

@@ -117,13 +117,15 @@ ControlDataSet ControlDataSet::load(const Database &db, int orgId, int formId)
     // Buildings of one row in their names' order; the rest is in order already.
     for (qsizetype from = 0; from < records.size();) {
         qsizetype to = from + 1;
-        while (to < records.size() && records[to].section == records[from].section && records[to].row == records[from].row)
+        while (to < records.size() && records[to].section == records[from].section &&
+               records[to].row == records[from].row)
             ++to;
         if (records[from].section == 2 && to - from > 1) {
             QVector<qsizetype> order(to - from);
             for (qsizetype i = 0; i < order.size(); ++i)
                 order[i] = from + i;
-            std::stable_sort(order.begin(), order.end(), [&names](qsizetype a, qsizetype b) { return names[a] < names[b]; });
+            std::stable_sort(order.begin(), order.end(),
+                             [&names](qsizetype a, qsizetype b) { return names[a] < names[b]; });
             QVector<ControlRecord> run;
             run.reserve(order.size());
             for (qsizetype i : order)

@@ -19,10 +19,7 @@ bool allDigits(const QString &code)
     return true;
 }
 
-int digit(const QString &code, int i)
-{
-    return code.at(i).unicode() - '0';
-}
+int digit(const QString &code, int i) { return code.at(i).unicode() - '0'; }
 
 // Only organisations of a region that validates codes (SortingAZ below 100)
 // and with data in any form are checked. Both statements read the same in
@@ -37,11 +34,10 @@ const char kRequisitesQuery[] =
     "HAVING (((Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]))>0));";
 
 // Only whether a row exists matters, so the first one ends the search.
-const char kHasDataQuery[] =
-    "SELECT 1 FROM T_DATA "
-    "WHERE ID=:ID AND ID_FORM=:ID_FORM AND "
-    "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 "
-    "LIMIT 1;";
+const char kHasDataQuery[] = "SELECT 1 FROM T_DATA "
+                             "WHERE ID=:ID AND ID_FORM=:ID_FORM AND "
+                             "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0 "
+                             "LIMIT 1;";
 
 struct Requisite
 {
@@ -100,10 +96,7 @@ bool CheckINN(const QString &code)
     return digit(code, 9) == r;
 }
 
-bool CheckKPP(const QString &code)
-{
-    return code.size() == 9;
-}
+bool CheckKPP(const QString &code) { return code.size() == 9; }
 
 bool CheckOGRN(const QString &code)
 {

@@ -27,15 +27,9 @@ long double steps(double x, int scale)
     return n == 0 ? 0.0L : n; // no negative zero
 }
 
-double rounded(double x, int scale)
-{
-    return static_cast<double>(steps(x, scale) / static_cast<long double>(scale));
-}
+double rounded(double x, int scale) { return static_cast<double>(steps(x, scale) / static_cast<long double>(scale)); }
 
-QString number(double x, int decimals)
-{
-    return numtext::fixed(x, decimals);
-}
+QString number(double x, int decimals) { return numtext::fixed(x, decimals); }
 
 QString twoDigits(int row)
 {
@@ -99,8 +93,8 @@ void appendNumber(QString &out, double x, int decimals)
 void appendInteger(QString &out, long long n)
 {
     char16_t digits[24];
-    const int len = reversedDigits(n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n),
-                                   digits);
+    const int len =
+        reversedDigits(n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n), digits);
     char16_t text[24];
     int size = 0;
     if (n < 0)

@@ -7,8 +7,7 @@ namespace zorbis {
 
 TableProtocol::TableProtocol(Database &db)
     : m_insert(db, "INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?,?,?,?,?,?)")
-{
-}
+{}
 
 void TableProtocol::append(const ProtocolEntry &e)
 {
@@ -19,13 +18,13 @@ void TableProtocol::append(const ProtocolEntry &e)
 
 QVector<ProtocolEntry> readProtocol(const Database &db)
 {
-    const RecordSet rs =
-        db.selectNative(QStringLiteral("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR ORDER BY rowid"), {});
+    const RecordSet rs = db.selectNative(
+        QStringLiteral("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR ORDER BY rowid"), {});
     QVector<ProtocolEntry> out;
     out.reserve(rs.count());
     for (int i = 0; i < rs.count(); ++i)
-        out.append({rs.valueAt(i, 0).toInt(), rs.valueAt(i, 1).toInt(), rs.valueAt(i, 2).toInt(), rs.valueAt(i, 3).toInt(),
-                    rs.valueAt(i, 4).toString(), rs.valueAt(i, 5).toString()});
+        out.append({rs.valueAt(i, 0).toInt(), rs.valueAt(i, 1).toInt(), rs.valueAt(i, 2).toInt(),
+                    rs.valueAt(i, 3).toInt(), rs.valueAt(i, 4).toString(), rs.valueAt(i, 5).toString()});
     return out;
 }
 

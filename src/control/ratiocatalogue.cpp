@@ -32,10 +32,7 @@ QVector<Block> blocksOf(int sectionId)
     }
 }
 
-bool runsFor(const Rule &rule, int value)
-{
-    return rule.only.isEmpty() || rule.only.contains(value);
-}
+bool runsFor(const Rule &rule, int value) { return rule.only.isEmpty() || rule.only.contains(value); }
 
 // A guard that looks at the row decides per row; one that looks at the
 // values may let the rule run, so its Name is listed.

@@ -1,4 +1,6 @@
 // Control ratios of sections 1.1 to 2.3 (section ids 1 to 8).
+// The catalogue is laid out as the form's ratios read, not by the formatter.
+// clang-format off
 #include "control/mechanics.h"
 #include "control/ruletable.h"
 

@@ -1,4 +1,6 @@
 // Control ratios of sections 2.4 to 3.3 (section ids 9 to 15).
+// The catalogue is laid out as the form's ratios read, not by the formatter.
+// clang-format off
 #include "control/ruletable.h"
 
 namespace zorbis::rules {

@@ -1,5 +1,7 @@
 // Control ratios of table 3.4.1 (section id 16), and the row loop that
 // table 3.4.2 shares with it.
+// The catalogue is laid out as the form's ratios read, not by the formatter.
+// clang-format off
 #include "control/ruletable.h"
 
 namespace zorbis::rules {

@@ -1,4 +1,6 @@
 // Control ratios of table 3.4.2 (section id 17).
+// The catalogue is laid out as the form's ratios read, not by the formatter.
+// clang-format off
 #include "control/ruletable.h"
 
 namespace zorbis::rules {

@@ -1,6 +1,8 @@
 // Control ratios of section 3.5 (section id 18). Column 3 counts people and
 // is written without decimals, as are the section 1.4 values it is held
 // against; the other columns are written with one decimal.
+// The catalogue is laid out as the form's ratios read, not by the formatter.
+// clang-format off
 #include "control/ruletable.h"
 
 namespace zorbis::rules {

@@ -11,10 +11,7 @@ namespace zorbis::rules {
 
 // ---- operands and rules in the tables' notation ----
 
-Operand c(int col)
-{
-    return {{Term{0, 0, col}}, Operand::Text::Single};
-}
+Operand c(int col) { return {{Term{0, 0, col}}, Operand::Text::Single}; }
 
 Operand colSum(QVector<int> cols)
 {
@@ -24,10 +21,7 @@ Operand colSum(QVector<int> cols)
     return o;
 }
 
-Operand r(int row)
-{
-    return {{Term{0, row, 0}}, Operand::Text::Single};
-}
+Operand r(int row) { return {{Term{0, row, 0}}, Operand::Text::Single}; }
 
 Operand rowSum(QVector<int> rows)
 {
@@ -37,10 +31,7 @@ Operand rowSum(QVector<int> rows)
     return o;
 }
 
-Operand cell(int section, int row, int col)
-{
-    return {{Term{section, row, col}}, Operand::Text::Single};
-}
+Operand cell(int section, int row, int col) { return {{Term{section, row, col}}, Operand::Text::Single}; }
 
 Operand cellTotal(int section, int row, QVector<int> cols)
 {
@@ -50,10 +41,7 @@ Operand cellTotal(int section, int row, QVector<int> cols)
     return o;
 }
 
-Operand cellAt(int section)
-{
-    return {{Term{section, 0, 0}}, Operand::Text::Single};
-}
+Operand cellAt(int section) { return {{Term{section, 0, 0}}, Operand::Text::Single}; }
 
 Operand value(double constant)
 {
@@ -218,10 +206,7 @@ Rule yesNo(int col)
               cell + QStringLiteral(" = {L}"));
 }
 
-Block rowLoop(QVector<int> rows, QVector<Rule> rules)
-{
-    return {Loop::Rows, std::move(rows), {}, std::move(rules)};
-}
+Block rowLoop(QVector<int> rows, QVector<Rule> rules) { return {Loop::Rows, std::move(rows), {}, std::move(rules)}; }
 
 Block rowsByColumns(QVector<int> rows, QVector<int> cols, QVector<Rule> rules)
 {
@@ -238,10 +223,7 @@ Block columnsByRows(QVector<int> cols, QVector<int> rows, QVector<Rule> rules)
     return {Loop::ColumnsByRows, std::move(cols), std::move(rows), std::move(rules)};
 }
 
-Block buildingLoop(QVector<Rule> rules)
-{
-    return {Loop::Buildings, {}, {}, std::move(rules)};
-}
+Block buildingLoop(QVector<Rule> rules) { return {Loop::Buildings, {}, {}, std::move(rules)}; }
 
 QVector<int> range(int from, int to)
 {
@@ -348,19 +330,15 @@ void writeOperand(QString &out, const Context &ctx, const Position &at, const Op
 bool holds(const Rule &rule, long double lhs, long double rhs)
 {
     switch (rule.check) {
-    case Check::Ge:
-        return lhs >= rhs;
-    case Check::Le:
-        return lhs <= rhs;
-    case Check::Eq:
-        return lhs == rhs;
+    case Check::Ge: return lhs >= rhs;
+    case Check::Le: return lhs <= rhs;
+    case Check::Eq: return lhs == rhs;
     case Check::In:
         for (int code : rule.codes)
             if (lhs == static_cast<long double>(code) * rule.scale)
                 return true;
         return false;
-    case Check::Iff:
-        return (lhs == 0) == (rhs == 0);
+    case Check::Iff: return (lhs == 0) == (rhs == 0);
     }
     return true;
 }
@@ -400,28 +378,16 @@ QString fill(const Template &tpl, const Position &at, QStringView lhs, QStringVi
     for (const Template::Piece &p : tpl.pieces) {
         QStringView part;
         switch (p.part) {
-        case Template::Part::Text:
-            part = p.text;
-            break;
-        case Template::Part::Row:
-            part = numberView(at.row, false, others);
-            break;
-        case Template::Part::TwoDigitRow:
-            part = numberView(at.row, true, others);
-            break;
-        case Template::Part::Column:
-            part = numberView(at.col, false, others);
-            break;
+        case Template::Part::Text: part = p.text; break;
+        case Template::Part::Row: part = numberView(at.row, false, others); break;
+        case Template::Part::TwoDigitRow: part = numberView(at.row, true, others); break;
+        case Template::Part::Column: part = numberView(at.col, false, others); break;
         case Template::Part::Building:
             if (at.current)
                 part = at.current->empty;
             break;
-        case Template::Part::Lhs:
-            part = lhs;
-            break;
-        case Template::Part::Rhs:
-            part = rhs;
-            break;
+        case Template::Part::Lhs: part = lhs; break;
+        case Template::Part::Rhs: part = rhs; break;
         }
         parts.append(part);
         size += part.size();
@@ -484,10 +450,7 @@ void apply(const Context &ctx, int sectionDecimals, const Rule &rule, const Posi
 // A row loop without columns of its own runs its rules once per row.
 const QVector<int> kLoopColumn{0};
 
-bool runsFor(const Rule &rule, int value)
-{
-    return rule.only.isEmpty() || rule.only.contains(value);
-}
+bool runsFor(const Rule &rule, int value) { return rule.only.isEmpty() || rule.only.contains(value); }
 
 } // namespace
 

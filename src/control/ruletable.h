@@ -35,16 +35,16 @@ struct Operand
 };
 
 // Operands in the notation of the rule tables.
-Operand c(int col);                                  // column of the loop's row
-Operand colSum(QVector<int> cols);                   // c9 + c10 + ..., each written
-Operand r(int row);                                  // row of the loop's column
-Operand rowSum(QVector<int> rows);                   // S(r02, r03, ...)
-Operand cell(int section, int row, int col);         // r01 c5 of another section
+Operand c(int col);                                         // column of the loop's row
+Operand colSum(QVector<int> cols);                          // c9 + c10 + ..., each written
+Operand r(int row);                                         // row of the loop's column
+Operand rowSum(QVector<int> rows);                          // S(r02, r03, ...)
+Operand cell(int section, int row, int col);                // r01 c5 of another section
 Operand cellTotal(int section, int row, QVector<int> cols); // (r01 c7 + r01 c8) of 3.1, written as one sum
-Operand cellAt(int section);                         // loop row and column of another section
-Operand value(double constant);                      // a fixed bound such as the year 1600
-Operand withDecimals(Operand o, int decimals);       // F0 beside F in one rule
-Operand roundedEach(Operand o);                      // each summand rounded before adding
+Operand cellAt(int section);                                // loop row and column of another section
+Operand value(double constant);                             // a fixed bound such as the year 1600
+Operand withDecimals(Operand o, int decimals);              // F0 beside F in one rule
+Operand roundedEach(Operand o);                             // each summand rounded before adding
 
 enum class Check { Ge, Le, Eq, In, Iff };
 
@@ -108,10 +108,10 @@ Rule iff(Operand lhs, Operand rhs, QString name, QString err);
 Rule yesNo(int col);
 
 enum class Loop {
-    Rows,           // STRK = row; an absent row is skipped; inner: columns per row
-    Columns,        // STRK = 0; an absent row counts as 0
-    ColumnsByRows,  // columns outer, rows inner; STRK = 0; absent counts as 0
-    Buildings,      // every record of the section in data set order; STRK = row
+    Rows,          // STRK = row; an absent row is skipped; inner: columns per row
+    Columns,       // STRK = 0; an absent row counts as 0
+    ColumnsByRows, // columns outer, rows inner; STRK = 0; absent counts as 0
+    Buildings,     // every record of the section in data set order; STRK = row
 };
 
 struct Block

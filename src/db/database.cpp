@@ -133,10 +133,7 @@ Database::Database(const QString &path) : m_path(path)
     }
 }
 
-Database::~Database()
-{
-    close();
-}
+Database::~Database() { close(); }
 
 void Database::close()
 {
@@ -158,10 +155,7 @@ void Database::close()
     m_lock.reset();
 }
 
-bool Database::isOpen() const
-{
-    return !m_connection.isEmpty();
-}
+bool Database::isOpen() const { return !m_connection.isEmpty(); }
 
 QSqlDatabase Database::handle() const
 {
@@ -237,10 +231,7 @@ RecordSet Database::run(const QString &sql, const QVariantMap &named, const QVar
     return rs;
 }
 
-RecordSet Database::query(const QString &sql, const QVariantMap &params) const
-{
-    return run(sql, params, {});
-}
+RecordSet Database::query(const QString &sql, const QVariantMap &params) const { return run(sql, params, {}); }
 
 QVariant Database::queryValue(const QString &sql, const QVariantMap &params) const
 {
@@ -320,11 +311,14 @@ RecordSet Database::openTable(const QString &table) const
 
 QString Database::savedQueryText(const QString &name) const
 {
-    const RecordSet rs = selectNative(QStringLiteral("SELECT SQL FROM T_SAVED_QUERY WHERE NAME = ? COLLATE NOCASE"), {name});
+    const RecordSet rs =
+        selectNative(QStringLiteral("SELECT SQL FROM T_SAVED_QUERY WHERE NAME = ? COLLATE NOCASE"), {name});
     if (!rs.isEmpty())
         return rs.value(0).toString();
-    const QVariant view = selectNative(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type='view' AND name = ? COLLATE NOCASE"), {name}).value(0);
+    const QVariant view =
+        selectNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type='view' AND name = ? COLLATE NOCASE"),
+                     {name})
+            .value(0);
     if (view.isValid() && !view.isNull())
         return QStringLiteral("SELECT * FROM \"%1\"").arg(view.toString());
     throw Error(QStringLiteral("Запрос '%1' не найден").arg(name));
@@ -340,10 +334,7 @@ int Database::execQuery(const QString &name, const QVariantList &params)
     return execNative(savedQueryText(name), params);
 }
 
-Transaction::Transaction(Database &db) : m_db(db)
-{
-    m_db.execNative(QStringLiteral("BEGIN"), {});
-}
+Transaction::Transaction(Database &db) : m_db(db) { m_db.execNative(QStringLiteral("BEGIN"), {}); }
 
 Transaction::~Transaction()
 {

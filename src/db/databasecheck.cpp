@@ -9,18 +9,15 @@ namespace zorbis {
 
 namespace {
 
-QString fileName(const Database &db)
-{
-    return QFileInfo(db.path()).fileName();
-}
+QString fileName(const Database &db) { return QFileInfo(db.path()).fileName(); }
 
 } // namespace
 
 void checkFormDatabase(const Database &db, int formId)
 {
-    static const char *const kTables[] = {"T_TYPE_DB", "T_INSTITUTION", "T_FORMS",  "T_SECTION",       "T_FORM_ROW",
-                                          "T_FORM_COL", "T_DATA",       "T_ERROR", "T_DIC_Building",  "T_REGION",
-                                          "T_SAVED_QUERY"};
+    static const char *const kTables[] = {"T_TYPE_DB",      "T_INSTITUTION", "T_FORMS",      "T_SECTION",
+                                          "T_FORM_ROW",     "T_FORM_COL",    "T_DATA",       "T_ERROR",
+                                          "T_DIC_Building", "T_REGION",      "T_SAVED_QUERY"};
     QStringList missing;
     for (const char *table : kTables)
         if (db.tableColumns(QString::fromLatin1(table)).isEmpty())
@@ -67,13 +64,13 @@ Error damagedValueError(const Database &db, int orgId, int section, int row, con
     QString sectionName = QString::number(section);
     try {
         const QString name = db.queryValue(QStringLiteral("SELECT NAME FROM T_INSTITUTION WHERE ID=:ID"),
-                                       {{QStringLiteral("ID"), orgId}})
+                                           {{QStringLiteral("ID"), orgId}})
                                  .toString();
         if (!name.isEmpty())
             organisation = QStringLiteral("«%1» (код %2)").arg(name.left(100)).arg(orgId);
         const QString shortName =
             db.queryValue(QStringLiteral("SELECT NAME_SHORT FROM T_SECTION WHERE ID_SECTION=:S AND ID_FORM=:F"),
-                      {{QStringLiteral("S"), section}, {QStringLiteral("F"), constants::kFormId}})
+                          {{QStringLiteral("S"), section}, {QStringLiteral("F"), constants::kFormId}})
                 .toString();
         if (!shortName.isEmpty())
             sectionName = shortName;

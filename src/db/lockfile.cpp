@@ -20,10 +20,7 @@ QString busyDatabaseText()
 
 LockFile::LockFile(QString path) : m_path(std::move(path)) {}
 
-LockFile::~LockFile()
-{
-    release();
-}
+LockFile::~LockFile() { release(); }
 
 void LockFile::acquire(int waitMs)
 {

@@ -89,7 +89,8 @@ int formatDecimals(const QString &format)
     if (dot < 0)
         return 0;
     int n = 0;
-    for (qsizetype i = dot + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')); ++i)
+    for (qsizetype i = dot + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#'));
+         ++i)
         ++n;
     return n;
 }
@@ -119,8 +120,7 @@ std::optional<double> parse(const QString &text)
     if (t.isEmpty())
         return std::nullopt;
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     if (!number.match(t).hasMatch())
         return std::nullopt;
     bool ok = false;
@@ -130,20 +130,11 @@ std::optional<double> parse(const QString &text)
     return v;
 }
 
-QString date(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd.MM.yyyy"));
-}
+QString date(const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
 
-QString time(const QTime &t)
-{
-    return t.toString(QStringLiteral("H:mm:ss"));
-}
+QString time(const QTime &t) { return t.toString(QStringLiteral("H:mm:ss")); }
 
-QString dateTime(const QDateTime &dt)
-{
-    return date(dt.date()) + QLatin1Char(' ') + time(dt.time());
-}
+QString dateTime(const QDateTime &dt) { return date(dt.date()) + QLatin1Char(' ') + time(dt.time()); }
 
 QString dateWithTime(const QDateTime &dt)
 {

@@ -16,10 +16,7 @@ ProgramFolder ProgramFolder::fromArguments(const QStringList &args, const QStrin
     return ProgramFolder(executableDir);
 }
 
-QString ProgramFolder::file(const QString &name) const
-{
-    return QDir(m_dir).filePath(name);
-}
+QString ProgramFolder::file(const QString &name) const { return QDir(m_dir).filePath(name); }
 
 QString ProgramFolder::workFolder(const QString &name) const
 {

@@ -274,7 +274,8 @@ void RecordSet::remove()
 void RecordSet::setFilter(const QString &expression)
 {
     static const QRegularExpression and_(QStringLiteral("\\s+AND\\s+"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression term(QStringLiteral("^\\s*\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*(<>|<=|>=|=|<|>)\\s*(.+?)\\s*$"));
+    static const QRegularExpression term(
+        QStringLiteral("^\\s*\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*(<>|<=|>=|=|<|>)\\s*(.+?)\\s*$"));
     QVector<Term> terms;
     if (!expression.trimmed().isEmpty()) {
         for (const QString &part : expression.split(and_)) {
@@ -430,8 +431,8 @@ void RecordSet::refreshFromTable()
     QStringList where;
     for (const QString &k : m_keyFields)
         where << QStringLiteral("\"%1\" IS ?").arg(k);
-    const RecordSet stored =
-        m_db->selectNative(QStringLiteral("SELECT * FROM \"%1\" WHERE %2").arg(m_table, where.join(QStringLiteral(" AND "))), key);
+    const RecordSet stored = m_db->selectNative(
+        QStringLiteral("SELECT * FROM \"%1\" WHERE %2").arg(m_table, where.join(QStringLiteral(" AND "))), key);
     if (stored.isEmpty())
         return;
     for (int i = 0; i < stored.fields().size(); ++i) {

@@ -11,10 +11,7 @@ namespace {
 
 // Statement::Handle is never defined: a pointer to it is the engine's
 // statement under a name that keeps the engine out of the header.
-sqlite3_stmt *native(const void *handle)
-{
-    return static_cast<sqlite3_stmt *>(const_cast<void *>(handle));
-}
+sqlite3_stmt *native(const void *handle) { return static_cast<sqlite3_stmt *>(const_cast<void *>(handle)); }
 
 void checkFinite(double v)
 {
@@ -37,14 +34,12 @@ Statement::Statement(const Database &db, const QByteArray &sql) : m_db(&db)
 
 Statement::Statement(const Database &db, Handle *handle, QByteArray keptAs)
     : m_handle(handle), m_db(&db), m_keptAs(std::move(keptAs))
-{
-}
+{}
 
 Statement::Statement(Statement &&other) noexcept
     : m_handle(std::exchange(other.m_handle, nullptr)), m_db(other.m_db), m_keptAs(std::move(other.m_keptAs)),
       m_texts(std::move(other.m_texts))
-{
-}
+{}
 
 Statement::~Statement()
 {
@@ -108,18 +103,15 @@ Statement &Statement::bind(int position, const QVariant &value)
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return bind(position, qint64(value.toLongLong()));
+    case QMetaType::Bool: return bind(position, qint64(value.toLongLong()));
     case QMetaType::Double:
-    case QMetaType::Float:
-        return bind(position, value.toDouble());
+    case QMetaType::Float: return bind(position, value.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         check(sqlite3_bind_blob(native(m_handle), position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT));
         return *this;
     }
-    default:
-        return bind(position, value.toString());
+    default: return bind(position, value.toString());
     }
 }
 
@@ -166,62 +158,36 @@ int Statement::run()
     return sqlite3_changes(sqlite3_db_handle(native(m_handle)));
 }
 
-void Statement::reset()
-{
-    sqlite3_reset(native(m_handle));
-}
+void Statement::reset() { sqlite3_reset(native(m_handle)); }
 
-int Statement::columnCount() const
-{
-    return sqlite3_column_count(native(m_handle));
-}
+int Statement::columnCount() const { return sqlite3_column_count(native(m_handle)); }
 
 Statement::Type Statement::type(int column) const
 {
     switch (sqlite3_column_type(native(m_handle), column)) {
-    case SQLITE_INTEGER:
-        return Type::Integer;
-    case SQLITE_FLOAT:
-        return Type::Real;
-    case SQLITE_TEXT:
-        return Type::Text;
-    case SQLITE_BLOB:
-        return Type::Blob;
-    default:
-        return Type::Null;
+    case SQLITE_INTEGER: return Type::Integer;
+    case SQLITE_FLOAT: return Type::Real;
+    case SQLITE_TEXT: return Type::Text;
+    case SQLITE_BLOB: return Type::Blob;
+    default: return Type::Null;
     }
 }
 
-bool Statement::isNull(int column) const
-{
-    return sqlite3_column_type(native(m_handle), column) == SQLITE_NULL;
-}
+bool Statement::isNull(int column) const { return sqlite3_column_type(native(m_handle), column) == SQLITE_NULL; }
 
-int Statement::integer(int column) const
-{
-    return sqlite3_column_int(native(m_handle), column);
-}
+int Statement::integer(int column) const { return sqlite3_column_int(native(m_handle), column); }
 
-qint64 Statement::int64(int column) const
-{
-    return sqlite3_column_int64(native(m_handle), column);
-}
+qint64 Statement::int64(int column) const { return sqlite3_column_int64(native(m_handle), column); }
 
-double Statement::real(int column) const
-{
-    return sqlite3_column_double(native(m_handle), column);
-}
+double Statement::real(int column) const { return sqlite3_column_double(native(m_handle), column); }
 
 QString Statement::text(int column) const
 {
     sqlite3_stmt *stmt = native(m_handle);
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL:
-        return QString();
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column)).toString();
+    case SQLITE_NULL: return QString();
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column)).toString();
     default: {
         const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
         return QString::fromUtf8(utf8, sqlite3_column_bytes(stmt, column));
@@ -240,19 +206,15 @@ QVariant Statement::value(int column) const
 {
     sqlite3_stmt *stmt = native(m_handle);
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT: {
         // UTF-16 as the engine converts it, as the Qt driver reads texts.
         const auto *text = static_cast<const QChar *>(sqlite3_column_text16(stmt, column));
         return QVariant(QString(text, sqlite3_column_bytes16(stmt, column) / 2));
     }
-    case SQLITE_BLOB:
-        return QVariant(bytes(column));
-    default:
-        return QVariant();
+    case SQLITE_BLOB: return QVariant(bytes(column));
+    default: return QVariant();
     }
 }
 
@@ -272,14 +234,9 @@ bool Statement::number(int column, double *value) const
         if (!std::isfinite(*value))
             break;
         return true;
-    case SQLITE_INTEGER:
-        *value = double(sqlite3_value_int64(stored));
-        return true;
-    case SQLITE_NULL:
-        *value = 0;
-        return false;
-    default:
-        break;
+    case SQLITE_INTEGER: *value = double(sqlite3_value_int64(stored)); return true;
+    case SQLITE_NULL: *value = 0; return false;
+    default: break;
     }
     *value = 0;
     throw DamagedValue(describe(column));
@@ -291,10 +248,11 @@ QString Statement::describe(int column) const
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_FLOAT: {
         const double v = sqlite3_column_double(stmt, column);
-        return std::isnan(v) ? QStringLiteral("не число") : v > 0 ? QStringLiteral("бесконечность") : QStringLiteral("минус бесконечность");
+        return std::isnan(v) ? QStringLiteral("не число")
+               : v > 0       ? QStringLiteral("бесконечность")
+                             : QStringLiteral("минус бесконечность");
     }
-    case SQLITE_BLOB:
-        return QStringLiteral("двоичные данные (%1 байт)").arg(sqlite3_column_bytes(stmt, column));
+    case SQLITE_BLOB: return QStringLiteral("двоичные данные (%1 байт)").arg(sqlite3_column_bytes(stmt, column));
     case SQLITE_TEXT: {
         const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
                                                sqlite3_column_bytes(stmt, column));
@@ -304,8 +262,7 @@ QString Statement::describe(int column) const
                 c = QLatin1Char(' ');
         return QStringLiteral("текст «%1%2»").arg(cut, text.size() > 40 ? QStringLiteral("…") : QString());
     }
-    default:
-        return QString();
+    default: return QString();
     }
 }
 

@@ -19,7 +19,9 @@ class Database;
 class DamagedValue : public Error
 {
 public:
-    explicit DamagedValue(QString stored) : Error(QStringLiteral("значение не является числом")), m_stored(std::move(stored)) {}
+    explicit DamagedValue(QString stored)
+        : Error(QStringLiteral("значение не является числом")), m_stored(std::move(stored))
+    {}
     // The stored value as a short text for a message.
     const QString &stored() const { return m_stored; }
 

@@ -36,10 +36,7 @@ constexpr int kEncryptionHeaderSize = 12;
 constexpr quint16 kFlags = 0x0001 | 0x0008;
 constexpr quint16 kUtf8Name = 0x0800;
 
-void put16(QByteArray &out, quint16 v)
-{
-    out.append(char(v & 0xff)).append(char(v >> 8));
-}
+void put16(QByteArray &out, quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); }
 
 void put32(QByteArray &out, quint32 v)
 {
@@ -296,7 +293,8 @@ ArchiveStream::ArchiveStream(const QString &path, const QString &entryName, cons
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     removeLeftovers(path);
-    m->temp = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    m->temp =
+        std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
     if (!m->temp->open())
         throw Error(QStringLiteral("Не удается создать файл в папке '%1': %2")
                         .arg(QDir::toNativeSeparators(folder), m->temp->errorString()));
@@ -354,14 +352,15 @@ bool ArchiveStream::finish()
     // The file stays open (and locked) until it has its name.
     const QString tempName = m->temp->fileName();
     const auto permissions = QFileInfo::exists(m->path)
-        ? QFile::permissions(m->path)
-        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+                                 ? QFile::permissions(m->path)
+                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     QFile::setPermissions(tempName, permissions);
     syncFile(tempName);
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(tempName).toStdString(), QFile::encodeName(m->path).toStdString(), ec);
     if (ec)
-        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path), QString::fromLocal8Bit(ec.message())));
+        throw Error(
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path), QString::fromLocal8Bit(ec.message())));
     m->temp->setAutoRemove(false);
     m->temp->close();
     syncFolder(QFileInfo(m->path).absolutePath());

@@ -21,25 +21,21 @@ namespace {
 const QString kMessage = QStringLiteral("Сообщение");
 const QString kError = QStringLiteral("Ошибка");
 const QString kEntry = QStringLiteral("dbzorbis.mdb");
-const QString kNotValid =
-    QStringLiteral("Невозможно восстановить резервную копию БД. Резервная БД не восстановлена.");
+const QString kNotValid = QStringLiteral("Невозможно восстановить резервную копию БД. Резервная БД не восстановлена.");
 
 // The tables the program reads and writes; a copy without one of them is
 // not a database of this program.
 const QStringList kTables{
-    QStringLiteral("T_TYPE_DB"),     QStringLiteral("T_FORMS"),         QStringLiteral("T_REGION"),
-    QStringLiteral("T_TITUL_VID"),   QStringLiteral("T_TITUL_KAT"),     QStringLiteral("T_TITUL_STATUS"),
-    QStringLiteral("T_TITUL_TYPE"),  QStringLiteral("T_TITUL_OKOGU"),   QStringLiteral("T_TITUL_OKFS"),
-    QStringLiteral("T_INSTITUTION"), QStringLiteral("T_SECTION"),       QStringLiteral("T_SECTION_Appendix"),
-    QStringLiteral("T_FORM_ROW"),    QStringLiteral("T_FORM_COL"),      QStringLiteral("T_FORM_COL_Appendix"),
+    QStringLiteral("T_TYPE_DB"),       QStringLiteral("T_FORMS"),        QStringLiteral("T_REGION"),
+    QStringLiteral("T_TITUL_VID"),     QStringLiteral("T_TITUL_KAT"),    QStringLiteral("T_TITUL_STATUS"),
+    QStringLiteral("T_TITUL_TYPE"),    QStringLiteral("T_TITUL_OKOGU"),  QStringLiteral("T_TITUL_OKFS"),
+    QStringLiteral("T_INSTITUTION"),   QStringLiteral("T_SECTION"),      QStringLiteral("T_SECTION_Appendix"),
+    QStringLiteral("T_FORM_ROW"),      QStringLiteral("T_FORM_COL"),     QStringLiteral("T_FORM_COL_Appendix"),
     QStringLiteral("T_Cell_ReadOnly"), QStringLiteral("T_DIC_Building"), QStringLiteral("T_DATA"),
-    QStringLiteral("T_ERROR"),       QStringLiteral("T_Control"),       QStringLiteral("T_SAVED_QUERY"),
+    QStringLiteral("T_ERROR"),         QStringLiteral("T_Control"),      QStringLiteral("T_SAVED_QUERY"),
 };
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
 // Writes bytes into path through a temporary file beside it and a rename.
 void writeWhole(const QString &path, const QByteArray &bytes)
@@ -108,10 +104,7 @@ void removeEngineLeftovers(const QString &database)
 
 } // namespace
 
-QString backupArchivePath(const QString &folder)
-{
-    return QDir(folder).filePath(QStringLiteral("dbzorbis.zip"));
-}
+QString backupArchivePath(const QString &folder) { return QDir(folder).filePath(QStringLiteral("dbzorbis.zip")); }
 
 void tellRestored(UserInterface &ui)
 {
@@ -126,7 +119,8 @@ QString beforeRestoreCopy(const ProgramFolder &folder)
 bool MakeBackup(const ProgramFolder &folder, const QString &backupPath, UserInterface &ui)
 {
     if (LockFile::inUse(folder.lockFile())) {
-        ui.message(kMessage, QStringLiteral("Невозможно создать резервную копию БД.\n\rНаличие активных подключений к БД."),
+        ui.message(kMessage,
+                   QStringLiteral("Невозможно создать резервную копию БД.\n\rНаличие активных подключений к БД."),
                    MessageIcon::Error);
         return false;
     }
@@ -136,7 +130,8 @@ bool MakeBackup(const ProgramFolder &folder, const QString &backupPath, UserInte
     // written says so before any work.
     QTemporaryDir scratch(QDir(backupPath).filePath(QStringLiteral(".dbzorbis-XXXXXX")));
     if (!scratch.isValid())
-        throw Error(QStringLiteral("Не удается создать файл в папке '%1': %2").arg(native(backupPath), scratch.errorString()));
+        throw Error(
+            QStringLiteral("Не удается создать файл в папке '%1': %2").arg(native(backupPath), scratch.errorString()));
     const QString copy = scratch.filePath(kEntry);
     {
         // The engine's own copy is consistent even while another program writes.

@@ -23,20 +23,22 @@ const QString kBranchList = QStringLiteral(
 void requireFormSections(const Database &db, const OutputFileContent &file, int organisation)
 {
     QSet<int> known;
-    const RecordSet sections = db.query(QStringLiteral("SELECT ID_SECTION FROM T_SECTION WHERE ID_FORM=:ID_FORM AND ID_SECTION>0"),
-                                         {{QStringLiteral("ID_FORM"), constants::kFormId}});
+    const RecordSet sections =
+        db.query(QStringLiteral("SELECT ID_SECTION FROM T_SECTION WHERE ID_FORM=:ID_FORM AND ID_SECTION>0"),
+                 {{QStringLiteral("ID_FORM"), constants::kFormId}});
     for (int i = 0; i < sections.count(); ++i)
         known.insert(sections.valueAt(i, 0).toInt());
     for (const FileRow &r : file.rows)
         if (r.institutionId == organisation && !known.contains(r.section))
-            throw FileFormatError(QStringLiteral("В файле есть данные раздела %1, которого нет в форме.").arg(r.section));
+            throw FileFormatError(
+                QStringLiteral("В файле есть данные раздела %1, которого нет в форме.").arg(r.section));
 }
 
 const FileOrganisation &onlyOrganisation(const OutputFileContent &file)
 {
     if (file.organisations.size() != 1)
-        throw FileFormatError(QStringLiteral("В файле филиала должна быть одна организация, а их %1.")
-                                  .arg(file.organisations.size()));
+        throw FileFormatError(
+            QStringLiteral("В файле филиала должна быть одна организация, а их %1.").arg(file.organisations.size()));
     return file.organisations.first();
 }
 
@@ -70,32 +72,26 @@ int FindListFil(const QVector<BranchListEntry> &list, int fileOrganisationId)
 
 bool targetHasData(const Database &db, int id)
 {
-    const RecordSet rs =
-        db.query(QStringLiteral("SELECT T_DATA.* \nFROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID\n"
-                                 "WHERE T_INSTITUTION.ID=%1 AND "
-                                 "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0;")
-                      .arg(id));
+    const RecordSet rs = db.query(
+        QStringLiteral("SELECT T_DATA.* \nFROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID\n"
+                       "WHERE T_INSTITUTION.ID=%1 AND "
+                       "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0;")
+            .arg(id));
     return !rs.isEmpty();
 }
 
 QString merge::replaceQuestion(const QString &targetName, bool hasData, const QString &fileName)
 {
     if (hasData)
-        return QStringLiteral("В БД уже есть данные по: ") + targetName + QStringLiteral("\r\n")
-               + QStringLiteral("Заменить его данными: ") + fileName + QStringLiteral("?");
-    return QStringLiteral("Заменить в БД данные: ") + targetName + QStringLiteral("\r\n") + QStringLiteral("на данные: ")
-           + fileName + QStringLiteral("?");
+        return QStringLiteral("В БД уже есть данные по: ") + targetName + QStringLiteral("\r\n") +
+               QStringLiteral("Заменить его данными: ") + fileName + QStringLiteral("?");
+    return QStringLiteral("Заменить в БД данные: ") + targetName + QStringLiteral("\r\n") +
+           QStringLiteral("на данные: ") + fileName + QStringLiteral("?");
 }
 
-QString merge::replacedMessage(const QString &fileName)
-{
-    return fileName + QStringLiteral(" заменен в БД");
-}
+QString merge::replacedMessage(const QString &fileName) { return fileName + QStringLiteral(" заменен в БД"); }
 
-QString merge::addedMessage(const QString &fileName)
-{
-    return fileName + QStringLiteral(" добавлен в БД.");
-}
+QString merge::addedMessage(const QString &fileName) { return fileName + QStringLiteral(" добавлен в БД."); }
 
 void Import_OU_FROM_XML(Database &db, const OutputFileContent &file, int ID_Import, int ID_PARENT_Import)
 {
@@ -147,7 +143,8 @@ int addBranch(Database &db, const OutputFileContent &file, int headId)
     const FileOrganisation &org = onlyOrganisation(file);
     requireFormSections(db, file, org.id());
     Transaction transaction(db);
-    const int id = db.queryValue(QStringLiteral("SELECT MAX(T_INSTITUTION.ID) AS [MAXID] FROM T_INSTITUTION")).toInt() + 1;
+    const int id =
+        db.queryValue(QStringLiteral("SELECT MAX(T_INSTITUTION.ID) AS [MAXID] FROM T_INSTITUTION")).toInt() + 1;
     Import_OU_FROM_XML(db, file, id, headId);
     transaction.commit();
     return id;

@@ -64,7 +64,8 @@ struct GroupKey
 
 // Reads the eleven values from column first on; a damaged one is refused
 // with its place.
-void appendRow(QByteArray &text, const Database &db, const Statement &row, int first, int org, int section, int rowNumber)
+void appendRow(QByteArray &text, const Database &db, const Statement &row, int first, int org, int section,
+               int rowNumber)
 {
     for (int c = 0; c < kValueColumns; ++c) {
         try {
@@ -118,8 +119,7 @@ QByteArray dataText(const Database &db, int inst, bool typeReport)
                 sums[c].add(row.number(c));
             } catch (const DamagedValue &e) {
                 throw damagedValueError(db, row.integer(kValueColumns + 3), row.integer(kValueColumns),
-                                        row.integer(kValueColumns + 1),
-                                        QStringLiteral("GR%1").arg(c + 3), e.stored());
+                                        row.integer(kValueColumns + 1), QStringLiteral("GR%1").arg(c + 3), e.stored());
             }
         }
     }
@@ -133,10 +133,7 @@ QString GetHash(const Database &db, int inst, bool typeReport)
     return QString::fromLatin1(dataText(db, inst, typeReport));
 }
 
-QString MD5(const QString &text)
-{
-    return md5Hex(text.toLatin1());
-}
+QString MD5(const QString &text) { return md5Hex(text.toLatin1()); }
 
 QString md5Hex(const QByteArray &bytes)
 {

@@ -36,10 +36,7 @@ QString where(const QUrl &url)
 }
 
 // Seconds as the user reads them, with the decimal comma.
-QString secondsText(int ms)
-{
-    return QString::number(ms / 1000.0, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
-}
+QString secondsText(int ms) { return QString::number(ms / 1000.0, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 } // namespace
 
@@ -61,10 +58,7 @@ void HttpClient::setProxy(const QString &host, int port)
     m_proxyPort = port;
 }
 
-QByteArray HttpClient::userAgent()
-{
-    return QByteArrayLiteral("Mozilla/3.0 (compatible; ZORBIS)");
-}
+QByteArray HttpClient::userAgent() { return QByteArrayLiteral("Mozilla/3.0 (compatible; ZORBIS)"); }
 
 std::optional<HttpReply> HttpClient::postForm(const QUrl &url, const QList<FormPart> &parts,
                                               const QString &progressText)
@@ -160,22 +154,20 @@ std::optional<HttpReply> HttpClient::postForm(const QUrl &url, const QList<FormP
     const QString server = where(url);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     switch (stop) {
-    case Stop::Cancelled:
-        return std::nullopt;
+    case Stop::Cancelled: return std::nullopt;
     case Stop::ConnectTimeout:
         throw Error(QStringLiteral("Не удается соединиться с сервером %1: нет ответа за %2 с.")
                         .arg(server, secondsText(m_limits.connectTimeoutMs)));
     case Stop::TotalTimeout:
         throw Error(QStringLiteral("Сервер %1 не ответил за %2 с.").arg(server, secondsText(m_limits.totalTimeoutMs)));
     case Stop::TooLarge:
-        throw Error(QStringLiteral("Ответ сервера %1 длиннее %2 байт и не прочитан.")
-                        .arg(server)
-                        .arg(m_limits.maxReplyBytes));
-    case Stop::None:
-        break;
+        throw Error(
+            QStringLiteral("Ответ сервера %1 длиннее %2 байт и не прочитан.").arg(server).arg(m_limits.maxReplyBytes));
+    case Stop::None: break;
     }
     if (reply->error() == QNetworkReply::TooManyRedirectsError)
-        throw Error(QStringLiteral("Сервер %1 перенаправил запрос более %2 раз.").arg(server).arg(m_limits.maxRedirects));
+        throw Error(
+            QStringLiteral("Сервер %1 перенаправил запрос более %2 раз.").arg(server).arg(m_limits.maxRedirects));
     // A redirect that was not followed (to a less safe address, or the
     // request could not be sent again) ends with its own status.
     if (status >= 300 && status < 400)
@@ -185,8 +177,8 @@ std::optional<HttpReply> HttpClient::postForm(const QUrl &url, const QList<FormP
     // failed with no cause though the final answer arrived whole: that
     // answer stands.
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool whole = status >= 200 && status < 300 && reply->error() == QNetworkReply::UnknownNetworkError
-                    && length.isValid() && length.toLongLong() == received.size();
+    const bool whole = status >= 200 && status < 300 && reply->error() == QNetworkReply::UnknownNetworkError &&
+                       length.isValid() && length.toLongLong() == received.size();
     if (!whole && (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)) {
         if (status != 0)
             throw Error(QStringLiteral("Сервер %1 ответил ошибкой HTTP %2 %3.")

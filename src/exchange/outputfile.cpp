@@ -27,12 +27,35 @@ namespace zorbis {
 namespace {
 
 // The organisation record as written, column by column, in this order.
-constexpr std::array<const char *, 29> kInstitutionColumns = {
-    "ID",         "PARENT_ID",      "NAME",       "NAME_FULL",  "OKPO",    "TER",
-    "POST",       "Leader_Fio",     "Leader_Tel", "Responsible_Position",  "Responsible_Fio",
-    "Responsible_Tel", "Bookkeeper_Fio", "Data",  "Website",    "Email",   "OKFS",
-    "OKOPF",      "OKOGU",          "VID_OU",     "KAT_OU",     "STATUS_OU", "TYPE_OU",
-    "OKIN",       "OKATO",          "INN",        "KPP",        "OGRN",    "ORG_TYPE"};
+constexpr std::array<const char *, 29> kInstitutionColumns = {"ID",
+                                                              "PARENT_ID",
+                                                              "NAME",
+                                                              "NAME_FULL",
+                                                              "OKPO",
+                                                              "TER",
+                                                              "POST",
+                                                              "Leader_Fio",
+                                                              "Leader_Tel",
+                                                              "Responsible_Position",
+                                                              "Responsible_Fio",
+                                                              "Responsible_Tel",
+                                                              "Bookkeeper_Fio",
+                                                              "Data",
+                                                              "Website",
+                                                              "Email",
+                                                              "OKFS",
+                                                              "OKOPF",
+                                                              "OKOGU",
+                                                              "VID_OU",
+                                                              "KAT_OU",
+                                                              "STATUS_OU",
+                                                              "TYPE_OU",
+                                                              "OKIN",
+                                                              "OKATO",
+                                                              "INN",
+                                                              "KPP",
+                                                              "OGRN",
+                                                              "ORG_TYPE"};
 
 QVariantMap params(std::initializer_list<std::pair<const char *, QVariant>> list)
 {
@@ -50,13 +73,10 @@ QString columnText(const QVariant &value)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(value.toLongLong());
+    case QMetaType::ULongLong: return QString::number(value.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return numtext::general(value.toDouble());
-    default:
-        return value.toString();
+    case QMetaType::Float: return numtext::general(value.toDouble());
+    default: return value.toString();
     }
 }
 
@@ -65,7 +85,7 @@ QString dateText(const QVariant &value)
     if (value.isNull() || !value.isValid())
         return {};
     const QDateTime dt = value.typeId() == QMetaType::QDateTime ? value.toDateTime()
-                                                                 : numtext::parseDateTime(value.toString());
+                                                                : numtext::parseDateTime(value.toString());
     // A date the program cannot read goes out as stored rather than be lost.
     return dt.isValid() ? numtext::dateWithTime(dt) : value.toString();
 }
@@ -87,9 +107,9 @@ FormLayout readLayout(const Database &db)
     for (int i = 0; i < sections.count(); ++i)
         layout.sections << sections.valueAt(i, 0).toInt();
     const RecordSet cols = db.query(QStringLiteral("SELECT ID_SECTION, Field FROM T_Form_Col "
-                                                    "WHERE ID_Form=:ID_FORM AND ID_Type_Col=2 "
-                                                    "ORDER BY ID_SECTION, ID_Column_Num"),
-                                     form);
+                                                   "WHERE ID_Form=:ID_FORM AND ID_Type_Col=2 "
+                                                   "ORDER BY ID_SECTION, ID_Column_Num"),
+                                    form);
     for (int i = 0; i < cols.count(); ++i)
         layout.fields[cols.valueAt(i, 0).toInt()] << cols.valueAt(i, 1).toString();
     return layout;
@@ -197,8 +217,8 @@ private:
 // The filled flag, then the table's columns; ordered by organisation and the
 // table's key. IN rather than a join lets the engine walk the key without a
 // sort; the rows are the same.
-#define ZORBIS_DATA_ROWS                                                                                         \
-    "SELECT ([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0, T_DATA.* FROM T_DATA "    \
+#define ZORBIS_DATA_ROWS                                                                                               \
+    "SELECT ([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0, T_DATA.* FROM T_DATA "          \
     "WHERE T_DATA.ID_Form=?1 AND T_DATA.ID IN (SELECT ID FROM T_INSTITUTION)"
 #define ZORBIS_DATA_ORDER " ORDER BY T_DATA.ID, T_DATA.ID_Form, T_DATA.ID_SECTION, T_DATA.ID_Row, T_DATA.Dic_val"
 constexpr char kAllDataRows[] = ZORBIS_DATA_ROWS ZORBIS_DATA_ORDER;
@@ -348,17 +368,17 @@ void DataRows::writeSections(XmlWriter &xml, const QVector<SectionColumns> &sect
 
 // The filled rows alone, in the same order as the rows written: each
 // organisation's seal and the sums of the head organisation's branches.
-#define ZORBIS_FILLED_ROWS                                                                                       \
-    "SELECT T_DATA.ID, T_DATA.ID_SECTION, T_DATA.ID_Row, T_DATA.Dic_val, T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, "    \
-    "T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "        \
-    "FROM T_DATA WHERE T_DATA.ID_Form=?1 AND T_DATA.ID IN (SELECT ID FROM T_INSTITUTION) AND "                  \
+#define ZORBIS_FILLED_ROWS                                                                                             \
+    "SELECT T_DATA.ID, T_DATA.ID_SECTION, T_DATA.ID_Row, T_DATA.Dic_val, T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, "         \
+    "T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "              \
+    "FROM T_DATA WHERE T_DATA.ID_Form=?1 AND T_DATA.ID IN (SELECT ID FROM T_INSTITUTION) AND "                         \
     "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0"
 #define ZORBIS_FILLED_ORDER " ORDER BY T_DATA.ID, T_DATA.ID_Form, T_DATA.ID_SECTION, T_DATA.ID_Row, T_DATA.Dic_val"
 constexpr char kAllFilledRows[] = ZORBIS_FILLED_ROWS ZORBIS_FILLED_ORDER;
 constexpr char kOneOrganisationsFilledRows[] = ZORBIS_FILLED_ROWS " AND T_DATA.ID=?2" ZORBIS_FILLED_ORDER;
 #undef ZORBIS_FILLED_ROWS
 #undef ZORBIS_FILLED_ORDER
-constexpr int kKeyColumns = 4;   // ID, section, row, building
+constexpr int kKeyColumns = 4;    // ID, section, row, building
 constexpr int kValueColumns = 11; // GR3..GR13
 
 // A grouping column as the engine orders and groups it: NULL first, then
@@ -441,8 +461,8 @@ Seals readSeals(const Database &db, const int *only, bool withHashes, const int 
             try {
                 values[c] = row.number(kKeyColumns + c);
             } catch (const DamagedValue &e) {
-                throw damagedValueError(db, id, row.integer(1), row.integer(2),
-                                        QStringLiteral("GR%1").arg(c + 3), e.stored());
+                throw damagedValueError(db, id, row.integer(1), row.integer(2), QStringLiteral("GR%1").arg(c + 3),
+                                        e.stored());
             }
             if (withHashes)
                 appendValueText(text, values[c]);
@@ -560,20 +580,18 @@ QString writeArchive(const Database &db, const OutputDocument &doc, const QStrin
     return baseName;
 }
 
-QDateTime clock(const QDateTime &now)
-{
-    return now.isValid() ? now : QDateTime::currentDateTime();
-}
+QDateTime clock(const QDateTime &now) { return now.isValid() ? now : QDateTime::currentDateTime(); }
 
 } // namespace
 
 QString outputBaseName(const Database &db, int headId, const QDate &date)
 {
-    const QString selfname =
-        columnText(db.queryValue(QStringLiteral("SELECT Selfname FROM T_Forms WHERE ID=:ID"), params({{"ID", constants::kFormId}})));
-    const QString inn =
-        columnText(db.queryValue(QStringLiteral("SELECT INN FROM T_INSTITUTION WHERE ID=:ID"), params({{"ID", headId}})));
-    return QStringList{selfname, constants::kYearTag, inn, date.toString(QStringLiteral("yyyyMMdd"))}.join(QLatin1Char('_'));
+    const QString selfname = columnText(db.queryValue(QStringLiteral("SELECT Selfname FROM T_Forms WHERE ID=:ID"),
+                                                      params({{"ID", constants::kFormId}})));
+    const QString inn = columnText(
+        db.queryValue(QStringLiteral("SELECT INN FROM T_INSTITUTION WHERE ID=:ID"), params({{"ID", headId}})));
+    return QStringList{selfname, constants::kYearTag, inn, date.toString(QStringLiteral("yyyyMMdd"))}.join(
+        QLatin1Char('_'));
 }
 
 QString outputArchivePath(const QString &folder, const QString &baseName)

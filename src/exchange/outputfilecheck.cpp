@@ -24,10 +24,7 @@ bool isFilled(const FileRow &row)
 
 using RowKey = std::tuple<int, int, qint64>;
 
-RowKey keyOf(const FileRow &row)
-{
-    return {row.section, row.row, row.dicVal};
-}
+RowKey keyOf(const FileRow &row) { return {row.section, row.row, row.dicVal}; }
 
 void appendRow(QByteArray &text, const std::array<double, FileRow::kValueCount> &values)
 {

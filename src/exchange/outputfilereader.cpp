@@ -159,8 +159,7 @@ class Parser
 public:
     Parser(const QString &text, OutputFileReader::Kind kind, const std::function<void(int)> &progress)
         : m_xml(text), m_kind(kind), m_progress(progress), m_total(qMax<qint64>(1, text.size()))
-    {
-    }
+    {}
 
     OutputFileContent run();
 
@@ -212,26 +211,20 @@ bool Parser::nextChild(const QString &parent)
 {
     for (;;) {
         switch (m_xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            return true;
-        case QXmlStreamReader::EndElement:
-            return false;
+        case QXmlStreamReader::StartElement: return true;
+        case QXmlStreamReader::EndElement: return false;
         case QXmlStreamReader::Characters:
             if (!m_xml.isWhitespace())
                 fail(QStringLiteral("текст \"%1\" внутри %2 не предусмотрен форматом файла")
                          .arg(m_xml.text().trimmed().left(40).toString(), parent));
             break;
         case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-            break;
+        case QXmlStreamReader::ProcessingInstruction: break;
         case QXmlStreamReader::EntityReference:
             fail(QStringLiteral("ссылка на сущность &%1; не допускается").arg(m_xml.name().toString()));
-        case QXmlStreamReader::DTD:
-            fail(QStringLiteral("объявление DTD не допускается"));
-        case QXmlStreamReader::Invalid:
-            xmlError();
-        default:
-            fail(QStringLiteral("неожиданный конец документа внутри %1").arg(parent));
+        case QXmlStreamReader::DTD: fail(QStringLiteral("объявление DTD не допускается"));
+        case QXmlStreamReader::Invalid: xmlError();
+        default: fail(QStringLiteral("неожиданный конец документа внутри %1").arg(parent));
         }
     }
 }
@@ -242,22 +235,15 @@ QString Parser::leafText()
     QString text;
     for (;;) {
         switch (m_xml.readNext()) {
-        case QXmlStreamReader::Characters:
-            text += m_xml.text();
-            break;
-        case QXmlStreamReader::EndElement:
-            return text;
-        case QXmlStreamReader::StartElement:
-            unknown(name);
+        case QXmlStreamReader::Characters: text += m_xml.text(); break;
+        case QXmlStreamReader::EndElement: return text;
+        case QXmlStreamReader::StartElement: unknown(name);
         case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-            break;
+        case QXmlStreamReader::ProcessingInstruction: break;
         case QXmlStreamReader::EntityReference:
             fail(QStringLiteral("ссылка на сущность &%1; не допускается").arg(m_xml.name().toString()));
-        case QXmlStreamReader::Invalid:
-            xmlError();
-        default:
-            fail(QStringLiteral("неожиданный конец документа внутри %1").arg(name));
+        case QXmlStreamReader::Invalid: xmlError();
+        default: fail(QStringLiteral("неожиданный конец документа внутри %1").arg(name));
         }
     }
 }
@@ -301,21 +287,15 @@ OutputFileContent Parser::run()
         switch (m_xml.readNext()) {
         case QXmlStreamReader::StartDocument:
         case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-            break;
+        case QXmlStreamReader::ProcessingInstruction: break;
         case QXmlStreamReader::Characters:
             if (!m_xml.isWhitespace())
                 xmlError();
             break;
-        case QXmlStreamReader::DTD:
-            fail(QStringLiteral("объявление DTD не допускается"));
-        case QXmlStreamReader::StartElement:
-            root = true;
-            break;
-        case QXmlStreamReader::Invalid:
-            xmlError();
-        default:
-            fail(QStringLiteral("в документе нет элемента Report"));
+        case QXmlStreamReader::DTD: fail(QStringLiteral("объявление DTD не допускается"));
+        case QXmlStreamReader::StartElement: root = true; break;
+        case QXmlStreamReader::Invalid: xmlError();
+        default: fail(QStringLiteral("в документе нет элемента Report"));
         }
     }
     if (m_xml.name() != QLatin1String("Report"))
@@ -397,8 +377,7 @@ void Parser::readInstitutions()
     if (count == 0)
         fail(QStringLiteral("в файле нет ни одной организации (элемент Institution)"));
     if (m_kind == OutputFileReader::Kind::Branch && count > 1)
-        fail(QStringLiteral("в файле филиала должна быть одна организация, а их %1 (элемент Institution)")
-                 .arg(count));
+        fail(QStringLiteral("в файле филиала должна быть одна организация, а их %1 (элемент Institution)").arg(count));
 }
 
 void Parser::readInstitution()
@@ -474,7 +453,8 @@ void Parser::readSections()
     // Rows of an organisation the file has no record of would be dropped
     // without a word by the import.
     if (!m_organisationById.contains(id))
-        fail(QStringLiteral("данные организации с кодом %1, которой нет среди организаций файла (Institution)").arg(id));
+        fail(
+            QStringLiteral("данные организации с кодом %1, которой нет среди организаций файла (Institution)").arg(id));
     if (m_sectionsSeen.contains(id))
         fail(QStringLiteral("данные организации с кодом %1 повторяются (элемент Sections)").arg(id));
     m_sectionsSeen.insert(id);
@@ -621,12 +601,12 @@ QByteArray OutputFileReader::readEntry(const QString &zipPath, QString *entryNam
     const QString name = entries.first();
     // The document is read in memory, so no name can place a file anywhere;
     // a name with a folder part is still not one the program writes.
-    const bool plain = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-                       && name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
+    const bool plain = !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+                       name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive);
     if (m_kind == Kind::Branch ? name != kBranchEntry : !plain)
-        throw FileFormatError(QStringLiteral("В архиве %1 файл \"%2\", а должен быть файл %3.")
-                                  .arg(shown, name.left(200),
-                                       m_kind == Kind::Branch ? kBranchEntry : QStringLiteral("XML без папки")));
+        throw FileFormatError(
+            QStringLiteral("В архиве %1 файл \"%2\", а должен быть файл %3.")
+                .arg(shown, name.left(200), m_kind == Kind::Branch ? kBranchEntry : QStringLiteral("XML без папки")));
     if (entryName)
         *entryName = name;
     try {

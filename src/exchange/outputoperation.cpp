@@ -19,8 +19,7 @@ std::optional<ChosenOrganisation> findOrganisation(const Database &db, int id)
 
 OutputOperation::OutputOperation(Database &db, const ProgramFolder &folder, int databaseKind, UserInterface &ui)
     : m_db(db), m_folder(folder), m_databaseKind(databaseKind), m_ui(ui)
-{
-}
+{}
 
 OutputCheck OutputOperation::check(OutputKind kind, const ChosenOrganisation &chosen, const ProtocolPrinter &printer)
 {
@@ -62,8 +61,8 @@ QString OutputOperation::writtenMessage(OutputKind kind, const WrittenFile &file
     const QString first = kind == OutputKind::BranchFile
                               ? QStringLiteral("Данные для головной образовательной организации сформированы.")
                               : QStringLiteral("Данные для ОРВЕНА России сформированы.");
-    return first + QStringLiteral("\r\nПроверьте наличие файла ") + file.baseName + QStringLiteral(".zip в папке")
-         + QStringLiteral("\r\n") + QDir::toNativeSeparators(file.folder);
+    return first + QStringLiteral("\r\nПроверьте наличие файла ") + file.baseName + QStringLiteral(".zip в папке") +
+           QStringLiteral("\r\n") + QDir::toNativeSeparators(file.folder);
 }
 
 } // namespace zorbis

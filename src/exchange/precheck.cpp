@@ -11,12 +11,12 @@ namespace {
 
 const QString kCaption = QStringLiteral("Сообщение");
 
-const QString kBranchNoData = QStringLiteral(
-    "Данные для головной образовательной организации не формируются.\n\rОтсутствуют данные по филиалу.");
+const QString kBranchNoData =
+    QStringLiteral("Данные для головной образовательной организации не формируются.\n\rОтсутствуют данные по филиалу.");
 const QString kBranchFindings = QStringLiteral(
     "Данные для головной образовательной организации не формируются.\n\rНаличие ошибок в протоколе контроля.");
-const QString kHeadNoData = QStringLiteral(
-    "Выходной файл не формируется.\n\rОтсутствуют данные по головной образовательной организации.");
+const QString kHeadNoData =
+    QStringLiteral("Выходной файл не формируется.\n\rОтсутствуют данные по головной образовательной организации.");
 const QString kSectionsMissing = QStringLiteral(
     "Выходной файл не формируется.\n\rНе заполнены следующие разделы по головной образовательной организации:\n\r");
 const QString kFindings = QStringLiteral("Выходной файл не формируется.\n\rНаличие ошибок в протоколе контроля.");
@@ -50,17 +50,17 @@ OutputCheckResult refuse(UserInterface &ui, const QString &text, ProtocolToShow 
 QStringList emptyRequiredSections(const Database &db, int head)
 {
     const QString form = QString::number(constants::kFormId);
-    const RecordSet rs = db.query(
-        QStringLiteral("SELECT T_SECTION.ID_SECTION, T_SECTION.NAME_SHORT\n"
-                       "FROM T_SECTION\n"
-                       "WHERE (((T_SECTION.ID_FORM)=%1) AND ((T_SECTION.InRep)=1) AND ((T_SECTION.ID_SECTION) "
-                       "Not In (SELECT T_DATA.ID_Section \n"
-                       "FROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID\n"
-                       "WHERE (((T_DATA.ID_Form)=%1) AND ((T_INSTITUTION.ID)=%2) AND\n"
-                       "(([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0))\n"
-                       "GROUP BY T_DATA.ID_Section)))\n"
-                       "ORDER BY T_SECTION.ID_SECTION;")
-            .arg(form, QString::number(head)));
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT T_SECTION.ID_SECTION, T_SECTION.NAME_SHORT\n"
+                                "FROM T_SECTION\n"
+                                "WHERE (((T_SECTION.ID_FORM)=%1) AND ((T_SECTION.InRep)=1) AND ((T_SECTION.ID_SECTION) "
+                                "Not In (SELECT T_DATA.ID_Section \n"
+                                "FROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID\n"
+                                "WHERE (((T_DATA.ID_Form)=%1) AND ((T_INSTITUTION.ID)=%2) AND\n"
+                                "(([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0))\n"
+                                "GROUP BY T_DATA.ID_Section)))\n"
+                                "ORDER BY T_SECTION.ID_SECTION;")
+                     .arg(form, QString::number(head)));
     QStringList names;
     for (int i = 0; i < rs.count(); ++i)
         names << rs.valueAt(i, 1).toString();

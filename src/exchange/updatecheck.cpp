@@ -85,7 +85,8 @@ UpdateReply readUpdateReply(const QString &reply)
         throw Error(QStringLiteral("Сервер обновлений прислал пустой ответ."));
     const QChar last = text.back();
     if (last < QLatin1Char('0') || last > QLatin1Char('9'))
-        throw Error(QStringLiteral("Ответ сервера обновлений не оканчивается цифрой кода. Ответ: %1").arg(text.left(200)));
+        throw Error(
+            QStringLiteral("Ответ сервера обновлений не оканчивается цифрой кода. Ответ: %1").arg(text.left(200)));
     UpdateReply out;
     out.code = last.digitValue();
     if (out.code == 1) {
@@ -119,7 +120,8 @@ std::optional<UpdateReply> requestUpdate(const QUrl &server, const HttpLimits &l
         {QStringLiteral("VersionProgram"), programVersion().toUtf8(), QString(), QByteArray()},
         {QStringLiteral("id_form"), QByteArray::number(constants::kFormId), QString(), QByteArray()},
     };
-    const std::optional<HttpReply> reply = client.postForm(server, parts, QStringLiteral("Проверка наличия обновлений"));
+    const std::optional<HttpReply> reply =
+        client.postForm(server, parts, QStringLiteral("Проверка наличия обновлений"));
     if (!reply)
         return std::nullopt;
     return readUpdateReply(reply->text());
@@ -158,8 +160,8 @@ UpdateOutcome CheckUpdate(const ProgramFolder &folder, const QString &serverAddr
             return UpdateOutcome::Latest;
         case 1:
             if (!ui.question(message,
-                             QStringLiteral("Доступна новая версия программы ") + kTitle + QStringLiteral(".")
-                                 + QStringLiteral("\n\r") + QStringLiteral("Обновить программу ?"),
+                             QStringLiteral("Доступна новая версия программы ") + kTitle + QStringLiteral(".") +
+                                 QStringLiteral("\n\r") + QStringLiteral("Обновить программу ?"),
                              MessageIcon::Information))
                 return UpdateOutcome::Declined;
             CreateUpdateFile(folder, reply->location, QStringLiteral("dbzorbis.mdb"));
@@ -171,8 +173,7 @@ UpdateOutcome CheckUpdate(const ProgramFolder &folder, const QString &serverAddr
                        QStringLiteral("Ошибка проверки наличия обновлений программы ") + kTitle + QStringLiteral("."),
                        MessageIcon::Warning);
             return UpdateOutcome::Failed;
-        default:
-            return UpdateOutcome::None;
+        default: return UpdateOutcome::None;
         }
     } catch (const Error &e) {
         ui.message(QStringLiteral("Ошибка"), failedText(e.message()), MessageIcon::Error);

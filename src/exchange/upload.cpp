@@ -28,15 +28,17 @@ ServerAnswer readCollectionReply(const QString &reply)
         throw Error(QStringLiteral("Сервер сбора прислал пустой ответ; отправка не подтверждена."));
     const QChar last = text.back();
     if (last < QLatin1Char('0') || last > QLatin1Char('9'))
-        throw Error(QStringLiteral("Ответ сервера сбора не оканчивается цифрой кода; отправка не подтверждена. Ответ: %1")
-                        .arg(text.left(200)));
+        throw Error(
+            QStringLiteral("Ответ сервера сбора не оканчивается цифрой кода; отправка не подтверждена. Ответ: %1")
+                .arg(text.left(200)));
     ServerAnswer answer;
     answer.code = last.digitValue();
     answer.accepted = answer.code == 0;
     switch (answer.code) {
     case 0:
         answer = {0, true, QStringLiteral("Сообщение"),
-                  QStringLiteral("Копия выходного файла сформирована и отправлена на сервер."), MessageIcon::Information};
+                  QStringLiteral("Копия выходного файла сформирована и отправлена на сервер."),
+                  MessageIcon::Information};
         break;
     case 1:
         answer = {1, false, QStringLiteral("Ошибка"), kSendError + QStringLiteral("Задан неверный параметр."),
@@ -50,9 +52,7 @@ ServerAnswer readCollectionReply(const QString &reply)
         answer = {3, false, QStringLiteral("Ошибка"), kSendError + QStringLiteral("Сбор информации по форме завершен."),
                   MessageIcon::Error};
         break;
-    default:
-        answer.text = reply;
-        break;
+    default: answer.text = reply; break;
     }
     return answer;
 }

@@ -124,14 +124,9 @@ public:
             return c;
         }
         switch (section->cell(row, column->number, grid->appendix)) {
-        case SectionLayout::Cell::CrossedOut:
-            c.reason = QStringLiteral("ячейка не заполняется (X)");
-            return c;
-        case SectionLayout::Cell::Locked:
-            c.reason = QStringLiteral("ячейка защищена от изменения");
-            return c;
-        case SectionLayout::Cell::Normal:
-            break;
+        case SectionLayout::Cell::CrossedOut: c.reason = QStringLiteral("ячейка не заполняется (X)"); return c;
+        case SectionLayout::Cell::Locked: c.reason = QStringLiteral("ячейка защищена от изменения"); return c;
+        case SectionLayout::Cell::Normal: break;
         }
         const cellrules::Acceptance a =
             cellrules::acceptText(section->id, row, column->speedCode, column->editFormat, fields[3]);
@@ -163,7 +158,8 @@ QString ValueImport::Result::summary(int listed) const
         return text;
     text += QStringLiteral("\nНе загружено значений: %1.").arg(refused.size());
     for (int i = 0; i < refused.size() && i < listed; ++i)
-        text += QStringLiteral("\nстрока файла %1 (%2): %3").arg(refused[i].line).arg(refused[i].text, refused[i].reason);
+        text +=
+            QStringLiteral("\nстрока файла %1 (%2): %3").arg(refused[i].line).arg(refused[i].text, refused[i].reason);
     if (refused.size() > listed)
         text += QStringLiteral("\n… и ещё %1").arg(refused.size() - listed);
     return text;
@@ -220,7 +216,8 @@ ValueImport::Result ValueImport::importText(Database &db, int orgId, const QByte
         const quint64 key = cellKey(c.target);
         if (lineOfCell.contains(key)) {
             result.refused.append(
-                {i + 1, line.trimmed(), QStringLiteral("значение этой ячейки уже задано в строке файла %1").arg(lineOfCell[key])});
+                {i + 1, line.trimmed(),
+                 QStringLiteral("значение этой ячейки уже задано в строке файла %1").arg(lineOfCell[key])});
             continue;
         }
         lineOfCell.insert(key, i + 1);
@@ -236,20 +233,21 @@ ValueImport::Result ValueImport::importText(Database &db, int orgId, const QByte
         if (completed.contains(t.section))
             continue;
         completed.insert(t.section);
-        const QVariantList params{QString::number(orgId), QString::number(constants::kFormId), QString::number(t.section)};
+        const QVariantList params{QString::number(orgId), QString::number(constants::kFormId),
+                                  QString::number(t.section)};
         if (!db.openQuery(QStringLiteral("Q_Count_Primary_Add"), params).isEmpty())
             db.execQuery(QStringLiteral("Q_Primary_Add"), params);
     }
     for (const Target &t : std::as_const(targets)) {
         const int changed =
             db.execute(QStringLiteral("UPDATE T_DATA SET GR%1=:V WHERE ID=:ID AND ID_FORM=:ID_FORM AND ID_SECTION=:S "
-                                   "AND ID_ROW=:R AND Dic_Val=0")
-                        .arg(t.column),
-                    {{QStringLiteral("V"), t.value},
-                     {QStringLiteral("ID"), orgId},
-                     {QStringLiteral("ID_FORM"), constants::kFormId},
-                     {QStringLiteral("S"), t.section},
-                     {QStringLiteral("R"), t.row}});
+                                      "AND ID_ROW=:R AND Dic_Val=0")
+                           .arg(t.column),
+                       {{QStringLiteral("V"), t.value},
+                        {QStringLiteral("ID"), orgId},
+                        {QStringLiteral("ID_FORM"), constants::kFormId},
+                        {QStringLiteral("S"), t.section},
+                        {QStringLiteral("R"), t.row}});
         if (changed != 1)
             throw Error(QStringLiteral("Строка %1 раздела %2 не найдена в базе данных.").arg(t.row).arg(t.section));
     }

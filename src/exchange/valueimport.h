@@ -25,8 +25,8 @@ public:
 
     struct Refusal
     {
-        int line = 0;  // in the file, from 1
-        QString text;  // the line as read
+        int line = 0; // in the file, from 1
+        QString text; // the line as read
         QString reason;
     };
     struct Result

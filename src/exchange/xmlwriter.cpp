@@ -20,10 +20,7 @@ bool allowedInXml(char16_t c)
 
 } // namespace
 
-XmlWriter::XmlWriter()
-{
-    put("<?xml version=\"1.0\" encoding=\"windows-1251\"?>");
-}
+XmlWriter::XmlWriter() { put("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"); }
 
 char *XmlWriter::room(qsizetype bytes)
 {
@@ -212,9 +209,7 @@ QByteArray XmlWriter::escape(const QString &text, bool attribute)
         case u'&': escaped += QLatin1String("&amp;"); break;
         case u'<': escaped += QLatin1String("&lt;"); break;
         case u'>': escaped += QLatin1String("&gt;"); break;
-        case u'"':
-            escaped += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
-            break;
+        case u'"': escaped += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
         // A reader would turn a bare CR into LF, and in an attribute any
         // line break into a blank; references keep them as typed.
         case u'\r': escaped += QLatin1String("&#13;"); break;

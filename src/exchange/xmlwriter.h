@@ -77,7 +77,7 @@ private:
     void put(char c) { *room(1) = c; }
 
     mutable QByteArray m_out;
-    char *m_data = nullptr;            // m_out's bytes
+    char *m_data = nullptr;           // m_out's bytes
     mutable qsizetype m_capacity = 0; // how many of them may be written
     qsizetype m_size = 0;
     QVector<const char *> m_open; // names of the open elements, innermost last

@@ -16,15 +16,9 @@ namespace zorbis {
 
 namespace {
 
-QString zipMessage(zip_error_t *error)
-{
-    return QString::fromLocal8Bit(zip_error_strerror(error));
-}
+QString zipMessage(zip_error_t *error) { return QString::fromLocal8Bit(zip_error_strerror(error)); }
 
-QString archiveMessage(zip_t *za)
-{
-    return QString::fromLocal8Bit(zip_strerror(za));
-}
+QString archiveMessage(zip_t *za) { return QString::fromLocal8Bit(zip_strerror(za)); }
 
 // Deflate's "normal" level, as other archivers write it by default.
 constexpr zip_uint32_t kNormalLevel = 6;
@@ -48,8 +42,8 @@ ZipHandle openZip(const QString &path, int flags, bool named = true)
     if (!za) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
-        const QString message =
-            named ? QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), zipMessage(&error)) : zipMessage(&error);
+        const QString message = named ? QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), zipMessage(&error))
+                                      : zipMessage(&error);
         zip_error_fini(&error);
         throw Error(message);
     }
@@ -62,10 +56,7 @@ ZipArchive::ZipArchive(QString path) : m_path(std::move(path)) {}
 
 ZipArchive::~ZipArchive() = default;
 
-bool ZipArchive::exists() const
-{
-    return QFileInfo(m_path).isFile();
-}
+bool ZipArchive::exists() const { return QFileInfo(m_path).isFile(); }
 
 QStringList ZipArchive::entries() const
 {
@@ -80,10 +71,7 @@ QStringList ZipArchive::entries() const
     return names;
 }
 
-bool ZipArchive::contains(const QString &name) const
-{
-    return entries().contains(name);
-}
+bool ZipArchive::contains(const QString &name) const { return entries().contains(name); }
 
 QByteArray ZipArchive::read(const QString &name, const QString &password) const
 {
@@ -158,12 +146,10 @@ void ZipArchive::writeTo(const QString &target, const QStringList &stored) const
         }
         const bool store = stored.contains(p.name);
         if (zip_set_file_compression(za.get(), zip_uint64_t(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                     store ? 0 : kNormalLevel)
-            != 0)
+                                     store ? 0 : kNormalLevel) != 0)
             throw Error(archiveMessage(za.get()));
-        if (!p.password.isEmpty()
-            && zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
-                                       p.password.toUtf8().constData()) != 0)
+        if (!p.password.isEmpty() && zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+                                                             p.password.toUtf8().constData()) != 0)
             throw Error(archiveMessage(za.get()));
     }
     if (zip_close(za.get()) != 0)
@@ -195,7 +181,8 @@ std::unique_ptr<QTemporaryFile> ZipArchive::copyToTemporary() const
 {
     const QFileInfo info(m_path);
     const QString folder = info.absolutePath();
-    auto temp = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    auto temp =
+        std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
     if (!temp->open())
         throw Error(QStringLiteral("Не удается создать файл в папке '%1': %2")
                         .arg(QDir::toNativeSeparators(folder), temp->errorString()));
@@ -208,7 +195,8 @@ std::unique_ptr<QTemporaryFile> ZipArchive::copyToTemporary() const
             if (chunk.isEmpty() && original.error() != QFile::NoError)
                 throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), original.errorString()));
             if (temp->write(chunk) != chunk.size())
-                throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(temp->fileName()), temp->errorString()));
+                throw Error(
+                    QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(temp->fileName()), temp->errorString()));
         }
     }
     if (!temp->flush())
@@ -250,10 +238,11 @@ void ZipArchive::commit()
     QFile::setPermissions(temp->fileName(), permissions);
     syncFile(temp->fileName());
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temp->fileName()).toStdString(),
-                            QFile::encodeName(m_path).toStdString(), ec);
+    std::filesystem::rename(QFile::encodeName(temp->fileName()).toStdString(), QFile::encodeName(m_path).toStdString(),
+                            ec);
     if (ec)
-        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(ec.message())));
+        throw Error(
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(ec.message())));
     // The temporary name now belongs to the archive.
     temp->setAutoRemove(false);
     syncFolder(QFileInfo(m_path).absolutePath());
@@ -268,7 +257,7 @@ qint64 ZipArchive::entrySize(const QString &name) const
     if (zip_stat(za.get(), name.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return -1;
     return st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
-                                                                       : qint64(st.size);
+                                                                      : qint64(st.size);
 }
 
 } // namespace zorbis
@@ -282,12 +271,10 @@ QString boundedReadMessage(const QString &name, const zip_error_t *error)
 {
     switch (zip_error_code_zip(error)) {
     case ZIP_ER_NOPASSWD:
-    case ZIP_ER_WRONGPASSWD:
-        return QStringLiteral("%1: неверный пароль архива").arg(name);
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("%1: неверный пароль архива").arg(name);
     case ZIP_ER_CRC:
         return QStringLiteral("%1: контрольная сумма не совпадает (архив поврежден или пароль неверен)").arg(name);
-    case ZIP_ER_NOENT:
-        return QStringLiteral("%1: файл в архиве не найден").arg(name);
+    case ZIP_ER_NOENT: return QStringLiteral("%1: файл в архиве не найден").arg(name);
     case ZIP_ER_COMPNOTSUPP:
     case ZIP_ER_ENCRNOTSUPP:
         return QStringLiteral("%1: способ сжатия или шифрования архива не поддерживается").arg(name);
@@ -306,10 +293,10 @@ QByteArray ZipArchive::readBounded(const QString &name, qint64 maxSize, const QS
     if (!opened) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
-        const QString message = code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS
-                                    ? QStringLiteral("%1: файл не является архивом ZIP или поврежден")
-                                          .arg(QDir::toNativeSeparators(m_path))
-                                    : boundedReadMessage(QDir::toNativeSeparators(m_path), &error);
+        const QString message =
+            code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS
+                ? QStringLiteral("%1: файл не является архивом ZIP или поврежден").arg(QDir::toNativeSeparators(m_path))
+                : boundedReadMessage(QDir::toNativeSeparators(m_path), &error);
         zip_error_fini(&error);
         throw Error(message);
     }

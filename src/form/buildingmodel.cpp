@@ -65,56 +65,41 @@ const QVector<BuildingCode> &noCodes()
 
 BuildingModel::BuildingModel(Database &db, int formId, UserInterface &ui, QObject *parent)
     : QAbstractTableModel(parent), m_db(&db), m_formId(formId), m_ui(ui)
-{
-}
+{}
 
 BuildingModel::Kind BuildingModel::kind(int column)
 {
     switch (column) {
-    case Bilding:
-        return Kind::Name;
-    case IdRow:
-        return Kind::RowNumber;
+    case Bilding: return Kind::Name;
+    case IdRow: return Kind::RowNumber;
     case Gr3:
     case Gr4:
-    case Gr5:
-        return Kind::YesNo;
+    case Gr5: return Kind::YesNo;
     case Gr6:
-    case Gr7:
-        return Kind::Year;
-    default:
-        return Kind::WiFi;
+    case Gr7: return Kind::Year;
+    default: return Kind::WiFi;
     }
 }
 
 QString BuildingModel::fieldName(int column)
 {
     switch (column) {
-    case Bilding:
-        return QStringLiteral("Bilding");
-    case IdRow:
-        return QStringLiteral("ID_ROW");
-    default:
-        return QStringLiteral("GR%1").arg(column - Gr3 + 3);
+    case Bilding: return QStringLiteral("Bilding");
+    case IdRow: return QStringLiteral("ID_ROW");
+    default: return QStringLiteral("GR%1").arg(column - Gr3 + 3);
     }
 }
 
 const QVector<BuildingCode> &BuildingModel::codes(int column, int rowGroup)
 {
     switch (kind(column)) {
-    case Kind::YesNo:
-        return yesNoCodes();
-    case Kind::WiFi:
-        return rowGroup == 2 ? dormitoryWiFiCodes() : teachingWiFiCodes();
-    default:
-        return noCodes();
+    case Kind::YesNo: return yesNoCodes();
+    case Kind::WiFi: return rowGroup == 2 ? dormitoryWiFiCodes() : teachingWiFiCodes();
+    default: return noCodes();
     }
 }
 
-bool BuildingModel::isValidYear(double value)
-{
-    return value == 0 || (value >= kFirstYear && value <= kLastYear);
-}
+bool BuildingModel::isValidYear(double value) { return value == 0 || (value >= kFirstYear && value <= kLastYear); }
 
 void BuildingModel::readDictionary()
 {
@@ -205,20 +190,11 @@ bool BuildingModel::removeBuilding(int row)
     return removed;
 }
 
-int BuildingModel::dicVal(int row) const
-{
-    return m_rs.valueAt(row, QStringLiteral("Dic_Val")).toInt();
-}
+int BuildingModel::dicVal(int row) const { return m_rs.valueAt(row, QStringLiteral("Dic_Val")).toInt(); }
 
-int BuildingModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rs.count();
-}
+int BuildingModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rs.count(); }
 
-int BuildingModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
+int BuildingModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant BuildingModel::data(const QModelIndex &index, int role) const
 {
@@ -231,12 +207,9 @@ QVariant BuildingModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         switch (kind(col)) {
-        case Kind::Name:
-            return v.toString();
-        case Kind::RowNumber:
-            return QStringLiteral("%1").arg(v.toInt(), 2, 10, QLatin1Char('0'));
-        case Kind::Year:
-            return numtext::general(v.toDouble());
+        case Kind::Name: return v.toString();
+        case Kind::RowNumber: return QStringLiteral("%1").arg(v.toInt(), 2, 10, QLatin1Char('0'));
+        case Kind::Year: return numtext::general(v.toDouble());
         case Kind::YesNo:
         case Kind::WiFi:
             for (const BuildingCode &c : codes(col, m_row))
@@ -245,20 +218,15 @@ QVariant BuildingModel::data(const QModelIndex &index, int role) const
             return numtext::general(v.toDouble());
         }
         return {};
-    case Qt::EditRole:
-        return kind(col) == Kind::Name ? QVariant(v.toString()) : QVariant(v.toDouble());
+    case Qt::EditRole: return kind(col) == Kind::Name ? QVariant(v.toString()) : QVariant(v.toDouble());
     case Qt::TextAlignmentRole:
         switch (kind(col)) {
-        case Kind::RowNumber:
-            return int(Qt::AlignCenter);
+        case Kind::RowNumber: return int(Qt::AlignCenter);
         case Kind::Name:
-        case Kind::WiFi:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        default:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
+        case Kind::WiFi: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default: return int(Qt::AlignRight | Qt::AlignVCenter);
         }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -289,7 +257,8 @@ bool BuildingModel::setData(const QModelIndex &index, const QVariant &value, int
         allowed = isValidYear(number);
     } else {
         const auto &choices = codes(col, m_row);
-        allowed = std::any_of(choices.begin(), choices.end(), [number](const BuildingCode &c) { return c.code == number; });
+        allowed =
+            std::any_of(choices.begin(), choices.end(), [number](const BuildingCode &c) { return c.code == number; });
     }
     if (!allowed) {
         m_ui.message(kCaptionMessage, kBadValue, MessageIcon::Error);
@@ -316,25 +285,17 @@ QVariant BuildingModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation == Qt::Vertical)
         return QString(); // the row indicator carries no number
     switch (section) {
-    case Bilding:
-        return QStringLiteral("Наименование показателей|1");
-    case IdRow:
-        return QStringLiteral("№  строки|2");
-    case Gr3:
-        return QStringLiteral("Здание:|оборудовано системой видеонаблюдения|3");
-    case Gr4:
-        return QStringLiteral("Здание:|имеет охрану|4");
-    case Gr5:
-        return QStringLiteral("Здание:|доступно для маломобильных групп населения|5");
-    case Gr6:
-        return QStringLiteral("Год первоначального ввода в эксплуатацию|6");
+    case Bilding: return QStringLiteral("Наименование показателей|1");
+    case IdRow: return QStringLiteral("№  строки|2");
+    case Gr3: return QStringLiteral("Здание:|оборудовано системой видеонаблюдения|3");
+    case Gr4: return QStringLiteral("Здание:|имеет охрану|4");
+    case Gr5: return QStringLiteral("Здание:|доступно для маломобильных групп населения|5");
+    case Gr6: return QStringLiteral("Год первоначального ввода в эксплуатацию|6");
     case Gr7:
         return QStringLiteral("Год последнего капитального ремонта (Если в здании не проводился капитальный ремонт, "
                               "то указывается знак «0»)|7");
-    case Gr8:
-        return QStringLiteral("Наличие доступа к Wi-Fi|8");
-    default:
-        return {};
+    case Gr8: return QStringLiteral("Наличие доступа к Wi-Fi|8");
+    default: return {};
     }
 }
 

@@ -47,24 +47,17 @@ QString roundDigits(const QString &text, int decimals)
 
 } // namespace
 
-QChar normaliseKey(QChar ch)
-{
-    return ch == QLatin1Char('.') ? QLatin1Char(',') : ch;
-}
+QChar normaliseKey(QChar ch) { return ch == QLatin1Char('.') ? QLatin1Char(',') : ch; }
 
 bool isCodedRow(int section, int row)
 {
     switch (section) {
     case 7:
     case 9:
-    case 10:
-        return true;
-    case 12:
-        return row >= 9 && row <= 11;
-    case kSection32:
-        return row == 20;
-    default:
-        return false;
+    case 10: return true;
+    case 12: return row >= 9 && row <= 11;
+    case kSection32: return row == 20;
+    default: return false;
     }
 }
 
@@ -101,12 +94,9 @@ KeyVerdict checkKey(int section, int row, QChar ch, const QString &column3EditTe
 QString Conversion::message() const
 {
     switch (result) {
-    case TooLong:
-        return kTooLongMessage;
-    case BadNumber:
-        return kBadNumberMessage;
-    case Stored:
-        break;
+    case TooLong: return kTooLongMessage;
+    case BadNumber: return kBadNumberMessage;
+    case Stored: break;
     }
     return {};
 }
@@ -144,10 +134,7 @@ Conversion convertText(const QString &text, const QString &editFormat)
     return c;
 }
 
-QString formatValue(double value, const QString &format)
-{
-    return numtext::formatted(value, format);
-}
+QString formatValue(double value, const QString &format) { return numtext::formatted(value, format); }
 
 QString speedCodeText(int code)
 {
@@ -160,7 +147,8 @@ QString speedCodeText(int code)
         QStringLiteral("код 5 - 2.0-30.0 Мбит/сек"),
         QStringLiteral("код 6 - 30.1-100.0 Мбит/сек"),
         QStringLiteral("код 7 - выше 100 Мбит/сек"),
-        QStringLiteral("код 8 - этот вид доступа не используется (этот код может быть использован для строк 02, 03, 04)"),
+        QStringLiteral(
+            "код 8 - этот вид доступа не используется (этот код может быть использован для строк 02, 03, 04)"),
     };
     return code >= 0 && code < texts.size() ? texts[code] : QString::number(code);
 }

@@ -8,10 +8,7 @@ namespace zorbis {
 
 namespace {
 
-quint64 cellKey(int row, int position)
-{
-    return (quint64(quint32(row)) << 32) | quint32(position);
-}
+quint64 cellKey(int row, int position) { return (quint64(quint32(row)) << 32) | quint32(position); }
 
 QVector<LayoutColumn> readColumns(const Database &db, int formId, int section, bool appendix)
 {
@@ -32,10 +29,7 @@ int LayoutColumn::valueColumn() const
     return ok ? k : 0;
 }
 
-bool LayoutColumn::isRowName() const
-{
-    return field.compare(QLatin1String("ID_ROW_NAME"), Qt::CaseInsensitive) == 0;
-}
+bool LayoutColumn::isRowName() const { return field.compare(QLatin1String("ID_ROW_NAME"), Qt::CaseInsensitive) == 0; }
 
 bool LayoutColumn::isRowNumber() const
 {
@@ -82,7 +76,8 @@ QVector<SectionLayout> readFormLayout(const Database &db, int formId)
     const RecordSet rows = db.query(
         QStringLiteral("SELECT * FROM T_Form_Row WHERE ID_FORM=:ID_FORM ORDER BY ID_SECTION, ID_ROW_NUM"), form);
     const RecordSet cells = db.query(
-        QStringLiteral("SELECT ID_Section, ID_Row, ID_Col, ID_TYPE_CELL FROM T_Cell_ReadOnly WHERE ID_Form=:ID_FORM"), form);
+        QStringLiteral("SELECT ID_Section, ID_Row, ID_Col, ID_TYPE_CELL FROM T_Cell_ReadOnly WHERE ID_Form=:ID_FORM"),
+        form);
 
     QVector<SectionLayout> out;
     for (int i = 0; i < sections.count(); ++i) {

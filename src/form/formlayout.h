@@ -31,7 +31,7 @@ struct LayoutColumn
 
 struct LayoutRow
 {
-    int number = 0; // ID_ROW
+    int number = 0;  // ID_ROW
     QString printed; // "01"
     QString name;
 };

@@ -51,9 +51,9 @@ void registerBranch(const ProgramFolder &folder, const QString &name)
 {
     Database db(folder.database());
     db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (:ID, :PARENT_ID, :NAME)"),
-            {{QStringLiteral("ID"), constants::kBranchOwnId},
-             {QStringLiteral("PARENT_ID"), constants::kBranchOwnParentId},
-             {QStringLiteral("NAME"), name}});
+               {{QStringLiteral("ID"), constants::kBranchOwnId},
+                {QStringLiteral("PARENT_ID"), constants::kBranchOwnParentId},
+                {QStringLiteral("NAME"), name}});
 }
 
 } // namespace zorbis

@@ -45,44 +45,20 @@ void RequisitesRecord::open(Database &db)
     m_rs = std::move(rs);
 }
 
-void RequisitesRecord::close()
-{
-    m_rs = RecordSet();
-}
+void RequisitesRecord::close() { m_rs = RecordSet(); }
 
-void RequisitesRecord::show(int id)
-{
-    m_rs.setFilter(QStringLiteral("[ID]=%1").arg(id));
-}
+void RequisitesRecord::show(int id) { m_rs.setFilter(QStringLiteral("[ID]=%1").arg(id)); }
 
-bool RequisitesRecord::isEmpty() const
-{
-    return m_rs.isEmpty();
-}
+bool RequisitesRecord::isEmpty() const { return m_rs.isEmpty(); }
 
-QVariant RequisitesRecord::value(const QString &field) const
-{
-    return m_rs.value(field);
-}
+QVariant RequisitesRecord::value(const QString &field) const { return m_rs.value(field); }
 
-void RequisitesRecord::setValue(const QString &field, const QVariant &value)
-{
-    m_rs.setValue(field, value);
-}
+void RequisitesRecord::setValue(const QString &field, const QVariant &value) { m_rs.setValue(field, value); }
 
-bool RequisitesRecord::isEditing() const
-{
-    return m_rs.state() != RecordSet::State::Browse;
-}
+bool RequisitesRecord::isEditing() const { return m_rs.state() != RecordSet::State::Browse; }
 
-void RequisitesRecord::post()
-{
-    m_rs.finishEdit();
-}
+void RequisitesRecord::post() { m_rs.finishEdit(); }
 
-void RequisitesRecord::cancel()
-{
-    m_rs.cancel();
-}
+void RequisitesRecord::cancel() { m_rs.cancel(); }
 
 } // namespace zorbis

@@ -22,9 +22,9 @@ QVector<SectionInfo> loadSections(const Database &db, int formId)
 {
     const QString form = QString::number(formId);
     RecordSet sections = db.query(QStringLiteral("SELECT * FROM T_SECTION WHERE ID_FORM=") + form +
-                                   QStringLiteral(" AND ID_TYPE=2 ORDER BY ID_SECTION"));
+                                  QStringLiteral(" AND ID_TYPE=2 ORDER BY ID_SECTION"));
     RecordSet appendices = db.query(QStringLiteral("SELECT * FROM T_SECTION_Appendix WHERE ID_FORM=") + form +
-                                     QStringLiteral(" AND ID_TYPE=2 ORDER BY ID_SECTION"));
+                                    QStringLiteral(" AND ID_TYPE=2 ORDER BY ID_SECTION"));
     QVector<SectionInfo> result;
     for (int i = 0; i < sections.count(); ++i) {
         SectionInfo info;
@@ -45,8 +45,8 @@ QVector<SectionInfo> loadSections(const Database &db, int formId)
 SectionRows readSectionRows(const Database &db, int formId, int section)
 {
     const RecordSet rows = db.query(QStringLiteral("SELECT * FROM T_Form_Row WHERE ID_FORM=:ID_FORM AND "
-                                                    "ID_SECTION=:ID_SECTION ORDER BY ID_ROW_NUM"),
-                                     {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), section}});
+                                                   "ID_SECTION=:ID_SECTION ORDER BY ID_ROW_NUM"),
+                                    {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), section}});
     SectionRows out;
     const int fRow = rows.fieldIndex(QStringLiteral("ID_ROW_NUM"));
     const int fPrinted = rows.fieldIndex(QStringLiteral("ID_ROW_NUM_Display"));
@@ -71,9 +71,9 @@ QVector<GridColumn> readGridColumns(const Database &db, int formId, int section,
 {
     const QString table = appendix ? QStringLiteral("T_FORM_COL_Appendix") : QStringLiteral("T_FORM_COL");
     const RecordSet rs = db.query(QStringLiteral("SELECT * FROM ") + table +
-                                       QStringLiteral(" WHERE ID_FORM=:ID_FORM AND ID_SECTION=:ID_SECTION "
-                                                      "ORDER BY ID_SECTION, ID_COLUMN_NUM"),
-                                   {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), section}});
+                                      QStringLiteral(" WHERE ID_FORM=:ID_FORM AND ID_SECTION=:ID_SECTION "
+                                                     "ORDER BY ID_SECTION, ID_COLUMN_NUM"),
+                                  {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), section}});
     const int fNum = rs.fieldIndex(QStringLiteral("ID_COLUMN_NUM"));
     const int fKind = rs.fieldIndex(QStringLiteral("ID_Type_Col"));
     const int fName = rs.fieldIndex(QStringLiteral("NAME"));
@@ -106,9 +106,9 @@ QVector<GridColumn> readGridColumns(const Database &db, int formId, int section,
 
 ProtectedCells readProtectedCells(const Database &db, int formId, int section)
 {
-    const RecordSet rs = db.query(
-        QStringLiteral("SELECT ID_Row, ID_Col, ID_TYPE_CELL FROM T_Cell_ReadOnly WHERE ID_Form=:ID_FORM AND ID_Section=:ID_SECTION"),
-        {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), section}});
+    const RecordSet rs = db.query(QStringLiteral("SELECT ID_Row, ID_Col, ID_TYPE_CELL FROM T_Cell_ReadOnly WHERE "
+                                                 "ID_Form=:ID_FORM AND ID_Section=:ID_SECTION"),
+                                  {{QStringLiteral("ID_FORM"), formId}, {QStringLiteral("ID_SECTION"), section}});
     ProtectedCells out;
     for (int i = 0; i < rs.count(); ++i) {
         const QPair<int, int> cell{rs.valueAt(i, 0).toInt(), rs.valueAt(i, 1).toInt()};
@@ -124,14 +124,10 @@ ProtectedCells readProtectedCells(const Database &db, int formId, int section)
 QPair<QString, QString> gridRowFilters(int section)
 {
     switch (section) {
-    case 3:
-        return {QStringLiteral("[ID_ROW]<=15"), QStringLiteral("[ID_ROW]>=16")};
-    case 13:
-        return {QStringLiteral("[ID_ROW]<=9"), QStringLiteral("[ID_ROW]>=10")};
-    case 14:
-        return {QStringLiteral("[ID_ROW]<=19"), QStringLiteral("[ID_ROW]>=20")};
-    default:
-        return {};
+    case 3: return {QStringLiteral("[ID_ROW]<=15"), QStringLiteral("[ID_ROW]>=16")};
+    case 13: return {QStringLiteral("[ID_ROW]<=9"), QStringLiteral("[ID_ROW]>=10")};
+    case 14: return {QStringLiteral("[ID_ROW]<=19"), QStringLiteral("[ID_ROW]>=20")};
+    default: return {};
     }
 }
 

@@ -11,11 +11,11 @@ namespace zorbis {
 // One grid column as the column metadata describes it.
 struct GridColumn
 {
-    int number = 0;        // ID_COLUMN_NUM, the column of the printed form
-    int kind = 2;          // ID_Type_Col: 1 descriptive, 2 value
-    QString title;         // levels separated by "|"
+    int number = 0; // ID_COLUMN_NUM, the column of the printed form
+    int kind = 2;   // ID_Type_Col: 1 descriptive, 2 value
+    QString title;  // levels separated by "|"
     int width = 0;
-    QString field;         // ID_ROW_NAME, ID_ROW_NUM_Display, ID_ROW or GR3..GR13
+    QString field;           // ID_ROW_NAME, ID_ROW_NUM_Display, ID_ROW or GR3..GR13
     Qt::Alignment alignment; // empty: the default
     QString displayFormat;
     QString editFormat;

@@ -12,10 +12,7 @@ namespace zorbis {
 
 namespace {
 
-quint64 cellKey(int rowNumber, int position)
-{
-    return (quint64(quint32(rowNumber)) << 32) | quint32(position);
-}
+quint64 cellKey(int rowNumber, int position) { return (quint64(quint32(rowNumber)) << 32) | quint32(position); }
 
 QSet<quint64> keySet(const QVector<QPair<int, int>> &cells)
 {
@@ -35,8 +32,7 @@ bool isLookupField(const QString &field)
 
 SectionModel::SectionModel(int section, bool appendix, UserInterface &ui, QObject *parent)
     : QAbstractTableModel(parent), m_section(section), m_appendix(appendix), m_ui(ui)
-{
-}
+{}
 
 void SectionModel::setColumns(QVector<GridColumn> columns)
 {
@@ -55,10 +51,10 @@ void SectionModel::setRowTexts(QHash<int, QString> names, QHash<int, QString> pr
 void SectionModel::load(Database &db, int orgId, int formId, const QString &filter)
 {
     RecordSet rows = db.query(QStringLiteral("SELECT * FROM T_DATA WHERE ID=:ID AND ID_FORM=:ID_FORM AND "
-                                              "ID_SECTION=:ID_SECTION ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW"),
-                               {{QStringLiteral("ID"), orgId},
-                                {QStringLiteral("ID_FORM"), formId},
-                                {QStringLiteral("ID_SECTION"), m_section}});
+                                             "ID_SECTION=:ID_SECTION ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW"),
+                              {{QStringLiteral("ID"), orgId},
+                               {QStringLiteral("ID_FORM"), formId},
+                               {QStringLiteral("ID_SECTION"), m_section}});
     // The appendix rows carry one value column less.
     if (m_appendix) {
         for (const GridColumn &c : m_columns)
@@ -124,10 +120,7 @@ void SectionModel::setProtectedCells(QVector<QPair<int, int>> crossed, QVector<Q
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-int SectionModel::rowNumber(int row) const
-{
-    return m_rows.valueAt(row, m_rowField).toInt();
-}
+int SectionModel::rowNumber(int row) const { return m_rows.valueAt(row, m_rowField).toInt(); }
 
 int SectionModel::rowOf(int rowNumber) const
 {
@@ -155,10 +148,7 @@ bool SectionModel::isEditable(const QModelIndex &index) const
            cellState(index.row(), index.column()) == CellState::Normal;
 }
 
-double SectionModel::valueAt(int row, int column) const
-{
-    return m_rows.valueAt(row, m_fieldIndex[column]).toDouble();
-}
+double SectionModel::valueAt(int row, int column) const { return m_rows.valueAt(row, m_fieldIndex[column]).toDouble(); }
 
 QString SectionModel::displayText(int row, int column) const
 {
@@ -348,15 +338,9 @@ int SectionModel::clearCells(const QModelIndexList &indexes)
     return record(changes) ? int(changes.size()) : 0;
 }
 
-int SectionModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rows.count();
-}
+int SectionModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows.count(); }
 
-int SectionModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
+int SectionModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
 QVariant SectionModel::data(const QModelIndex &index, int role) const
 {
@@ -364,10 +348,8 @@ QVariant SectionModel::data(const QModelIndex &index, int role) const
         return {};
     const GridColumn &c = m_columns[index.column()];
     switch (role) {
-    case Qt::DisplayRole:
-        return displayText(index.row(), index.column());
-    case Qt::EditRole:
-        return editText(index.row(), index.column());
+    case Qt::DisplayRole: return displayText(index.row(), index.column());
+    case Qt::EditRole: return editText(index.row(), index.column());
     case Qt::ToolTipRole:
         if (c.kind == 1)
             return displayText(index.row(), index.column());
@@ -376,12 +358,9 @@ QVariant SectionModel::data(const QModelIndex &index, int role) const
         if (c.alignment)
             return QVariant::fromValue(c.alignment | Qt::AlignVCenter);
         return {};
-    case CellStateRole:
-        return int(cellState(index.row(), index.column()));
-    case ValueRole:
-        return c.isValue() ? QVariant(valueAt(index.row(), index.column())) : QVariant();
-    default:
-        return {};
+    case CellStateRole: return int(cellState(index.row(), index.column()));
+    case ValueRole: return c.isValue() ? QVariant(valueAt(index.row(), index.column())) : QVariant();
+    default: return {};
     }
 }
 

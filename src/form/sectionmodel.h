@@ -50,7 +50,7 @@ public:
     // Crossed-out and locked cells as (row number, column position) pairs.
     void setProtectedCells(QVector<QPair<int, int>> crossed, QVector<QPair<int, int>> locked);
 
-    int rowNumber(int row) const; // ID_ROW of a grid row
+    int rowNumber(int row) const;   // ID_ROW of a grid row
     int rowOf(int rowNumber) const; // grid row of an ID_ROW, -1 if none
     CellState cellState(int row, int column) const;
     bool isEditable(const QModelIndex &index) const;

@@ -23,16 +23,12 @@ bool isCodeColumn(int column)
 }
 
 // Width of the drop-down button painted in a code cell.
-int buttonWidth(const QStyleOptionViewItem &option)
-{
-    return std::min(option.rect.height(), 18);
-}
+int buttonWidth(const QStyleOptionViewItem &option) { return std::min(option.rect.height(), 18); }
 
 } // namespace
 
 BuildingDelegate::BuildingDelegate(BuildingModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model)
-{
-}
+{}
 
 QWidget *BuildingDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const

@@ -90,20 +90,11 @@ void BuildingsTab::createLayout()
     layout->addWidget(m_inner, 1);
 }
 
-int BuildingsTab::activeRow() const
-{
-    return m_inner->currentIndex() == 1 ? 2 : 1;
-}
+int BuildingsTab::activeRow() const { return m_inner->currentIndex() == 1 ? 2 : 1; }
 
-int BuildingsTab::boundOrganisation() const
-{
-    return m_org;
-}
+int BuildingsTab::boundOrganisation() const { return m_org; }
 
-BuildingGrid *BuildingsTab::grid(int row) const
-{
-    return (row == 1 || row == 2) ? m_grids[row - 1] : nullptr;
-}
+BuildingGrid *BuildingsTab::grid(int row) const { return (row == 1 || row == 2) ? m_grids[row - 1] : nullptr; }
 
 void BuildingsTab::commitGrids()
 {
@@ -128,10 +119,7 @@ void BuildingsTab::unbind()
     m_model->unbind();
 }
 
-void BuildingsTab::checkBrowse()
-{
-    commitGrids();
-}
+void BuildingsTab::checkBrowse() { commitGrids(); }
 
 void BuildingsTab::setDatabase(Database &db)
 {

@@ -14,10 +14,7 @@ namespace {
 
 const QColor kLockedColor(192, 220, 192);
 
-const SectionModel *sectionModel(const QModelIndex &index)
-{
-    return qobject_cast<const SectionModel *>(index.model());
-}
+const SectionModel *sectionModel(const QModelIndex &index) { return qobject_cast<const SectionModel *>(index.model()); }
 
 } // namespace
 
@@ -69,7 +66,8 @@ QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
 void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-        combo->setCurrentIndex(std::clamp(index.data(SectionModel::ValueRole).toInt(), 0, cellrules::kSpeedCodeCount - 1));
+        combo->setCurrentIndex(
+            std::clamp(index.data(SectionModel::ValueRole).toInt(), 0, cellrules::kSpeedCodeCount - 1));
         return;
     }
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {

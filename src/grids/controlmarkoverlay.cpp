@@ -111,10 +111,7 @@ QVector<ControlMark> ControlMarkOverlay::marksAt(int row, int column) const
     return marks;
 }
 
-bool ControlMarkOverlay::isMarked(int row, int column) const
-{
-    return !marksAt(row, column).isEmpty();
-}
+bool ControlMarkOverlay::isMarked(int row, int column) const { return !marksAt(row, column).isEmpty(); }
 
 QString ControlMarkOverlay::toolTipAt(int row, int column) const
 {
@@ -140,7 +137,8 @@ QRect ControlMarkOverlay::cellRect(int row, int column) const
     QRect r = m_grid->visualRect(index);
     // Cells scrolled under the frozen columns stay hidden there.
     if (m_frozen) {
-        const int frozenRight = m_frozen->viewport()->mapTo(m_grid, QPoint(m_frozen->viewport()->width(), 0)).x() - pos().x();
+        const int frozenRight =
+            m_frozen->viewport()->mapTo(m_grid, QPoint(m_frozen->viewport()->width(), 0)).x() - pos().x();
         if (r.right() < frozenRight)
             return {};
         r.setLeft(std::max(r.left(), frozenRight));
@@ -182,11 +180,11 @@ void ControlMarkOverlay::paintEvent(QPaintEvent *)
 
 bool ControlMarkOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
-                                          event->type() == QEvent::Show))
+    if (watched == m_grid->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
         followGrid();
     if (event->type() == QEvent::ToolTip && m_shown) {
-        QTableView *view = watched == m_grid->viewport() ? m_grid
+        QTableView *view = watched == m_grid->viewport()                   ? m_grid
                            : (m_frozen && watched == m_frozen->viewport()) ? m_frozen
                                                                            : nullptr;
         if (view) {

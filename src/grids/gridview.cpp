@@ -49,9 +49,8 @@ GridView::GridView(UserInterface &ui, QWidget *parent) : QTableView(parent), m_u
     setHorizontalHeader(m_header);
     m_delegate = new CellDelegate(this);
     setItemDelegate(m_delegate);
-    m_delegate->setKeyHook([this](QKeyEvent *e, CellEditor *editor, const QModelIndex &index) {
-        return editorKey(e, editor, index);
-    });
+    m_delegate->setKeyHook(
+        [this](QKeyEvent *e, CellEditor *editor, const QModelIndex &index) { return editorKey(e, editor, index); });
 
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -311,19 +310,12 @@ void GridView::keyPressEvent(QKeyEvent *event)
     }
     if (state() != EditingState) {
         switch (event->key()) {
-        case Qt::Key_Delete:
-            clearSelectedCells();
-            return;
+        case Qt::Key_Delete: clearSelectedCells(); return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Tab:
-            moveToValueCell(true);
-            return;
-        case Qt::Key_Backtab:
-            moveToValueCell(false);
-            return;
-        default:
-            break;
+        case Qt::Key_Tab: moveToValueCell(true); return;
+        case Qt::Key_Backtab: moveToValueCell(false); return;
+        default: break;
         }
         const QString text = event->text();
         const bool typed = !text.isEmpty() && text[0].isPrint() &&
@@ -393,13 +385,9 @@ bool GridView::typeCharacter(const QModelIndex &index, QChar ch, CellEditor *edi
     if (editor)
         storeTypedSoFar(index, editor);
     switch (m_model->checkKey(index.row(), ch)) {
-    case cellrules::KeyVerdict::Refuse:
-        m_ui.beep();
-        return true;
-    case cellrules::KeyVerdict::Discard:
-        return true;
-    case cellrules::KeyVerdict::Accept:
-        break;
+    case cellrules::KeyVerdict::Refuse: m_ui.beep(); return true;
+    case cellrules::KeyVerdict::Discard: return true;
+    case cellrules::KeyVerdict::Accept: break;
     }
     if (!editor) {
         edit(index);
@@ -492,12 +480,14 @@ void GridView::pasteClipboard()
     const SectionModel::PasteResult r = m_model->paste(start, parseBlock(text));
     if (r.failed || r.skipped() == 0)
         return;
-    QString reasons = QStringLiteral("защищённые ячейки: %1; недопустимые значения: %2").arg(r.protectedCells).arg(r.invalid);
+    QString reasons =
+        QStringLiteral("защищённые ячейки: %1; недопустимые значения: %2").arg(r.protectedCells).arg(r.invalid);
     if (r.outside > 0)
         reasons += QStringLiteral("; за пределами таблицы: %1").arg(r.outside);
-    m_ui.message(cellrules::kInfoCaption,
-                 QStringLiteral("Вставлено значений: %1. Пропущено ячеек: %2 (%3).").arg(r.stored).arg(r.skipped()).arg(reasons),
-                 MessageIcon::Information);
+    m_ui.message(
+        cellrules::kInfoCaption,
+        QStringLiteral("Вставлено значений: %1. Пропущено ячеек: %2 (%3).").arg(r.stored).arg(r.skipped()).arg(reasons),
+        MessageIcon::Information);
 }
 
 void GridView::undoLastChange()

@@ -27,8 +27,7 @@ struct SectionTab::Private
 {
     Private(Database &db, int formId, const SectionInfo &info, UserInterface &ui)
         : db(&db), formId(formId), info(info), ui(ui)
-    {
-    }
+    {}
 
     Database *db;
     int formId;
@@ -91,7 +90,8 @@ SectionTab::SectionTab(Database &db, int formId, const SectionInfo &info, UserIn
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(2, 1, 2, 1);
     panelLayout->setSpacing(0);
-    QLabel *title = makeLabel(QStringLiteral("lblName_") + num, info.nameShort + QStringLiteral(". ") + info.caption, panel);
+    QLabel *title =
+        makeLabel(QStringLiteral("lblName_") + num, info.nameShort + QStringLiteral(". ") + info.caption, panel);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -161,10 +161,7 @@ SectionTab::SectionTab(Database &db, int formId, const SectionInfo &info, UserIn
 
 SectionTab::~SectionTab() = default;
 
-int SectionTab::sectionId() const
-{
-    return d->info.id;
-}
+int SectionTab::sectionId() const { return d->info.id; }
 
 void SectionTab::bind(int orgId)
 {
@@ -172,8 +169,8 @@ void SectionTab::bind(int orgId)
     d->rememberCells();
     try {
         completeSectionRows(*d->db, orgId, d->formId, d->info.id);
-        const auto [mainFilter, appendixFilter] =
-            d->info.hasAppendix ? gridRowFilters(d->info.id) : QPair<QString, QString>();
+        const auto [mainFilter, appendixFilter] = d->info.hasAppendix ? gridRowFilters(d->info.id)
+                                                                      : QPair<QString, QString>();
         d->model->load(*d->db, orgId, d->formId, mainFilter);
         if (d->appendixModel)
             d->appendixModel->load(*d->db, orgId, d->formId, appendixFilter);
@@ -245,15 +242,9 @@ bool SectionTab::focusCell(int row, int column)
     return false;
 }
 
-QTableView *SectionTab::grid() const
-{
-    return d->grid;
-}
+QTableView *SectionTab::grid() const { return d->grid; }
 
-QTableView *SectionTab::appendixGrid() const
-{
-    return d->appendixGrid;
-}
+QTableView *SectionTab::appendixGrid() const { return d->appendixGrid; }
 
 void SectionTab::setDatabase(Database &db)
 {

@@ -7,10 +7,7 @@ namespace zorbis::helpdocs {
 
 namespace {
 
-QString escaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
+QString escaped(const QString &text) { return text.toHtmlEscaped(); }
 
 // "Персональные компьютеры|из них|портативные|7": the levels of a column
 // title down to its number.
@@ -24,8 +21,9 @@ QVector<Column> columns(const Database &db, const QString &table, int formId, in
 {
     QVector<Column> out;
     RecordSet rs = db.query(QStringLiteral("SELECT NAME, Field FROM %1 WHERE ID_FORM = :F AND ID_SECTION = :S "
-                                            "ORDER BY ID_COLUMN_NUM").arg(table),
-                             {{QStringLiteral("F"), formId}, {QStringLiteral("S"), section}});
+                                           "ORDER BY ID_COLUMN_NUM")
+                                .arg(table),
+                            {{QStringLiteral("F"), formId}, {QStringLiteral("S"), section}});
     for (; !rs.eof(); rs.next()) {
         const QString field = rs.value(QStringLiteral("Field")).toString();
         if (!field.startsWith(QStringLiteral("GR"), Qt::CaseInsensitive))
@@ -54,10 +52,11 @@ QVector<Row> rows(const Database &db, int formId, int section)
 {
     QVector<Row> out;
     RecordSet rs = db.query(QStringLiteral("SELECT ID_ROW_NUM_Display, NAME_ROW, SECTION_TYPE FROM T_FORM_ROW "
-                                            "WHERE ID_FORM = :F AND ID_SECTION = :S ORDER BY ID_ROW_NUM"),
-                             {{QStringLiteral("F"), formId}, {QStringLiteral("S"), section}});
+                                           "WHERE ID_FORM = :F AND ID_SECTION = :S ORDER BY ID_ROW_NUM"),
+                            {{QStringLiteral("F"), formId}, {QStringLiteral("S"), section}});
     for (; !rs.eof(); rs.next())
-        out.append({rs.value(QStringLiteral("ID_ROW_NUM_Display")).toString(), rs.value(QStringLiteral("NAME_ROW")).toString(),
+        out.append({rs.value(QStringLiteral("ID_ROW_NUM_Display")).toString(),
+                    rs.value(QStringLiteral("NAME_ROW")).toString(),
                     rs.value(QStringLiteral("SECTION_TYPE")).toInt() == 2});
     return out;
 }
@@ -66,7 +65,8 @@ QString columnList(const QVector<Column> &cols)
 {
     QString html = QStringLiteral("<table class=\"cols\">\n");
     for (const Column &c : cols)
-        html += QStringLiteral("<tr><td class=\"num\">%1</td><td>%2</td></tr>\n").arg(escaped(c.number), escaped(c.title));
+        html +=
+            QStringLiteral("<tr><td class=\"num\">%1</td><td>%2</td></tr>\n").arg(escaped(c.number), escaped(c.title));
     return html + QStringLiteral("</table>\n");
 }
 
@@ -74,7 +74,8 @@ QString rowList(const QVector<Row> &list)
 {
     QString html = QStringLiteral("<table class=\"rows\">\n");
     for (const Row &r : list)
-        html += QStringLiteral("<tr><td class=\"num\">%1</td><td>%2</td></tr>\n").arg(escaped(r.number), escaped(r.name));
+        html +=
+            QStringLiteral("<tr><td class=\"num\">%1</td><td>%2</td></tr>\n").arg(escaped(r.number), escaped(r.name));
     return html + QStringLiteral("</table>\n");
 }
 
@@ -102,9 +103,11 @@ QString section(const Database &db, int formId, int id, const QString &nameShort
     if (!main.isEmpty())
         html += QStringLiteral("<h3>Строки</h3>\n") + rowList(main);
     if (!appendix.isEmpty()) {
-        RecordSet app = db.query(QStringLiteral("SELECT CAPTION, OKEI FROM T_SECTION_Appendix WHERE ID_FORM = :F AND ID_SECTION = :S"),
-                                  {{QStringLiteral("F"), formId}, {QStringLiteral("S"), id}});
-        const QString appCaption = app.eof() ? QStringLiteral("Справочно") : app.value(QStringLiteral("CAPTION")).toString();
+        RecordSet app = db.query(
+            QStringLiteral("SELECT CAPTION, OKEI FROM T_SECTION_Appendix WHERE ID_FORM = :F AND ID_SECTION = :S"),
+            {{QStringLiteral("F"), formId}, {QStringLiteral("S"), id}});
+        const QString appCaption = app.eof() ? QStringLiteral("Справочно")
+                                             : app.value(QStringLiteral("CAPTION")).toString();
         const QString appOkei = app.eof() ? QString() : app.value(QStringLiteral("OKEI")).toString();
         html += QStringLiteral("<h3>%1</h3>\n").arg(escaped(appCaption));
         if (!appOkei.isEmpty())
@@ -142,13 +145,14 @@ QString instructions(const Database &db, int formId, const QString &templateHtml
     QString contents = QStringLiteral("<nav><h2>Разделы формы</h2>\n<ul class=\"toc\">\n");
     QString body;
     RecordSet rs = db.query(QStringLiteral("SELECT ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, OKEI FROM T_SECTION "
-                                            "WHERE ID_FORM = :F ORDER BY ID_SECTION"),
-                             {{QStringLiteral("F"), formId}});
+                                           "WHERE ID_FORM = :F ORDER BY ID_SECTION"),
+                            {{QStringLiteral("F"), formId}});
     for (; !rs.eof(); rs.next()) {
         const int id = rs.value(QStringLiteral("ID_SECTION")).toInt();
         const QString nameShort = rs.value(QStringLiteral("NAME_SHORT")).toString();
         const QString caption = rs.value(QStringLiteral("CAPTION")).toString();
-        contents += QStringLiteral("<li><a href=\"#s%1\">%2. %3</a></li>\n").arg(id).arg(escaped(nameShort), escaped(caption));
+        contents +=
+            QStringLiteral("<li><a href=\"#s%1\">%2. %3</a></li>\n").arg(id).arg(escaped(nameShort), escaped(caption));
         body += section(db, formId, id, nameShort, caption, rs.value(QStringLiteral("OKEI")).toString(),
                         rs.value(QStringLiteral("ID_TYPE")).toInt());
     }

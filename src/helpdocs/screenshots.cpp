@@ -60,8 +60,7 @@ public:
 
     // Any other window, shown without blocking (a modal one is pictured as
     // it opens), over the main window; it stays until the pictures are done.
-    template <class Window, class... Args>
-    Window *window(Args &&...args)
+    template <class Window, class... Args> Window *window(Args &&...args)
     {
         auto *w = new Window(std::forward<Args>(args)...);
         m_windows.emplace_back(w);
@@ -146,14 +145,24 @@ struct Shot
 
 // One line per picture.
 const Shot kShots[] = {
-    {"main.png", [](Scenes &s) { TfrmData &w = s.main(); w.showProtocolPanel(false); return &w; }},
-    {"protocol.png", [](Scenes &s) { TfrmData &w = s.main(); w.controlRun(); s.settle(); return &w; }},
+    {"main.png",
+     [](Scenes &s) {
+         TfrmData &w = s.main();
+         w.showProtocolPanel(false);
+         return &w;
+     }},
+    {"protocol.png",
+     [](Scenes &s) {
+         TfrmData &w = s.main();
+         w.controlRun();
+         s.settle();
+         return &w;
+     }},
     {"about.png", [](Scenes &s) -> QWidget * { return s.window<TfrmLogo>(); }},
     {"merge.png", [](Scenes &s) { return s.mergeWindow(); }},
     {"preview.png", [](Scenes &s) { return s.printPreview(); }},
     {"folders.png", [](Scenes &s) { return s.folderChooser(); }},
 };
-
 
 // A copy of the delivered folder with the demo organisations and values,
 // and two faults for the protocol to show.

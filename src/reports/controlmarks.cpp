@@ -11,7 +11,7 @@ namespace {
 // The number a section has in the texts of the rules ("3.4.1").
 QString sectionNumber(int section)
 {
-    static const char *const numbers[] = {"",    "1.1", "1.2", "1.3", "1.4", "1.5", "2.1", "2.2",   "2.3",  "2.4",
+    static const char *const numbers[] = {"",    "1.1", "1.2", "1.3", "1.4", "1.5", "2.1",   "2.2",   "2.3", "2.4",
                                           "2.5", "2.6", "2.7", "3.1", "3.2", "3.3", "3.4.1", "3.4.2", "3.5"};
     return section >= 1 && section <= 18 ? QString::fromLatin1(numbers[section]) : QString();
 }
@@ -63,15 +63,9 @@ const QRegularExpression &columnWord()
 
 } // namespace
 
-ControlMark markOf(const ProtocolEntry &e)
-{
-    return {e.sectionId, e.strk, columnNamedIn(e.name), e.name, e.err};
-}
+ControlMark markOf(const ProtocolEntry &e) { return {e.sectionId, e.strk, columnNamedIn(e.name), e.name, e.err}; }
 
-int rowNamedIn(const QString &ruleName, int section)
-{
-    return firstNumber(rowWord(), ownPart(ruleName, section));
-}
+int rowNamedIn(const QString &ruleName, int section) { return firstNumber(rowWord(), ownPart(ruleName, section)); }
 
 QPair<int, int> shownCell(const ControlMark &mark)
 {

@@ -14,19 +14,16 @@ namespace {
 // The sections each page group holds, in order; a group starts on a new page
 // under a bar code of the hash (the first group is the title page). The filled
 // form carries fourteen bar codes, the consolidated form ten.
-const QVector<QVector<int>> kFilledGroups{{}, {1}, {2}, {3}, {4, 5}, {6}, {7, 8}, {9, 10}, {11, 12},
-                                          {13}, {14}, {15}, {16, 17}, {18}};
-const QVector<QVector<int>> kConsolidatedGroups{{}, {1, 2}, {3, 4, 5}, {6, 7, 8}, {9, 10, 11, 12},
-                                                {13}, {14}, {15}, {16, 17}, {18}};
+const QVector<QVector<int>> kFilledGroups{{},      {1},      {2},  {3},  {4, 5}, {6},      {7, 8},
+                                          {9, 10}, {11, 12}, {13}, {14}, {15},   {16, 17}, {18}};
+const QVector<QVector<int>> kConsolidatedGroups{{},   {1, 2}, {3, 4, 5}, {6, 7, 8}, {9, 10, 11, 12},
+                                                {13}, {14},   {15},      {16, 17},  {18}};
 
 const QString kTable = QStringLiteral(
     "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" style=\"border-collapse: collapse; "
     "border-color: black;\">\n");
 
-QString esc(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
+QString esc(const QString &text) { return text.toHtmlEscaped(); }
 
 struct Column
 {
@@ -68,9 +65,9 @@ struct Metadata
 QVector<Column> readColumns(const Database &db, const QString &table, int section)
 {
     const RecordSet rs = db.query(QStringLiteral("SELECT ID_COLUMN_NUM, NAME, Width, Alignment FROM %1 "
-                                                  "WHERE ID_FORM=:F AND ID_SECTION=:S ORDER BY ID_COLUMN_NUM")
-                                       .arg(table),
-                                   {{QStringLiteral("F"), constants::kFormId}, {QStringLiteral("S"), section}});
+                                                 "WHERE ID_FORM=:F AND ID_SECTION=:S ORDER BY ID_COLUMN_NUM")
+                                      .arg(table),
+                                  {{QStringLiteral("F"), constants::kFormId}, {QStringLiteral("S"), section}});
     QVector<Column> columns;
     for (int i = 0; i < rs.count(); ++i) {
         const int number = rs.valueAt(i, 0).toInt();
@@ -86,8 +83,8 @@ Metadata readMetadata(const Database &db)
 {
     const QVariantMap form{{QStringLiteral("F"), constants::kFormId}};
     Metadata m;
-    const RecordSet sections = db.query(
-        QStringLiteral("SELECT ID_SECTION, NAME_SHORT, CAPTION, OKEI FROM T_SECTION WHERE ID_FORM=:F"), form);
+    const RecordSet sections =
+        db.query(QStringLiteral("SELECT ID_SECTION, NAME_SHORT, CAPTION, OKEI FROM T_SECTION WHERE ID_FORM=:F"), form);
     for (int i = 0; i < sections.count(); ++i) {
         const int s = sections.valueAt(i, 0).toInt();
         m.numbers.insert(s, sections.valueAt(i, 1).toString());
@@ -96,8 +93,8 @@ Metadata readMetadata(const Database &db)
         g.unit = sections.valueAt(i, 3).toString();
         g.columns = readColumns(db, QStringLiteral("T_FORM_COL"), s);
     }
-    const RecordSet appendix = db.query(
-        QStringLiteral("SELECT ID_SECTION, CAPTION, OKEI FROM T_SECTION_Appendix WHERE ID_FORM=:F"), form);
+    const RecordSet appendix =
+        db.query(QStringLiteral("SELECT ID_SECTION, CAPTION, OKEI FROM T_SECTION_Appendix WHERE ID_FORM=:F"), form);
     for (int i = 0; i < appendix.count(); ++i) {
         const int s = appendix.valueAt(i, 0).toInt();
         Grid &g = m.appendix[s];
@@ -192,8 +189,8 @@ QString header(const QVector<Column> &columns)
                 html += QStringLiteral(" rowspan=\"%1\"").arg(cell.rowSpan);
             if (r == 0 && total > 0)
                 html += QStringLiteral(" width=\"%1%\"").arg(100.0 * width / total, 0, 'f', 1);
-            html += QStringLiteral("><span style=\"font-size: 6pt;\">") + esc(cell.text) +
-                    QStringLiteral("</span></td>");
+            html +=
+                QStringLiteral("><span style=\"font-size: 6pt;\">") + esc(cell.text) + QStringLiteral("</span></td>");
             c += span;
         }
         html += QStringLiteral("</tr>\n");
@@ -234,9 +231,9 @@ QString gridTable(int section, const Grid &grid, const Metadata &m, bool blank)
                 html += QStringLiteral("<td align=\"center\">X</td>");
             } else {
                 html += QStringLiteral("<td align=\"right\">");
-                html += blank ? QStringLiteral("&nbsp;")
-                              : QStringLiteral("{{") + cellVariable(section, row.number, c.number) +
-                                    QStringLiteral("}}");
+                html += blank
+                            ? QStringLiteral("&nbsp;")
+                            : QStringLiteral("{{") + cellVariable(section, row.number, c.number) + QStringLiteral("}}");
                 html += QStringLiteral("</td>");
             }
         }
@@ -301,12 +298,24 @@ QString titlePage(FormTemplate::Kind kind)
     html += requisite(QStringLiteral("Адрес сайта"), QStringLiteral("Website"), blank);
     html += requisite(QStringLiteral("Адрес электронной почты"), QStringLiteral("Email"), blank);
     html += QStringLiteral("</table>\n<p></p>\n") + kTable;
-    const QStringList codes{QStringLiteral("Код формы по ОКУД"), QStringLiteral("ОКПО"),  QStringLiteral("ИНН"),
-                            QStringLiteral("КПП"),               QStringLiteral("ОГРН"),  QStringLiteral("Код территории по ОКТМО"),
-                            QStringLiteral("ОКОПФ"),             QStringLiteral("ОКФС"),  QStringLiteral("ОКОГУ")};
-    const QStringList fields{QString(),          QStringLiteral("OKPO"),  QStringLiteral("INN"),
-                             QStringLiteral("KPP"), QStringLiteral("OGRN"), QStringLiteral("OKATO"),
-                             QStringLiteral("OKOPF"), QStringLiteral("OKFS"), QStringLiteral("OKOGU")};
+    const QStringList codes{QStringLiteral("Код формы по ОКУД"),
+                            QStringLiteral("ОКПО"),
+                            QStringLiteral("ИНН"),
+                            QStringLiteral("КПП"),
+                            QStringLiteral("ОГРН"),
+                            QStringLiteral("Код территории по ОКТМО"),
+                            QStringLiteral("ОКОПФ"),
+                            QStringLiteral("ОКФС"),
+                            QStringLiteral("ОКОГУ")};
+    const QStringList fields{QString(),
+                             QStringLiteral("OKPO"),
+                             QStringLiteral("INN"),
+                             QStringLiteral("KPP"),
+                             QStringLiteral("OGRN"),
+                             QStringLiteral("OKATO"),
+                             QStringLiteral("OKOPF"),
+                             QStringLiteral("OKFS"),
+                             QStringLiteral("OKOGU")};
     html += QStringLiteral("<tr>");
     for (const QString &c : codes)
         html += QStringLiteral("<td align=\"center\">") + esc(c) + QStringLiteral("</td>");
@@ -320,7 +329,8 @@ QString titlePage(FormTemplate::Kind kind)
                 QStringLiteral("</td>");
     html += QStringLiteral("</tr>\n</table>\n");
     if (!blank)
-        html += QStringLiteral("<p style=\"margin-top: 24px;\" align=\"center\"><img src=\"{{Barcode1}}\" width=\"600\"></p>\n");
+        html += QStringLiteral(
+            "<p style=\"margin-top: 24px;\" align=\"center\"><img src=\"{{Barcode1}}\" width=\"600\"></p>\n");
     return html;
 }
 
@@ -330,18 +340,18 @@ QString signatures(bool blank)
         return blank ? QStringLiteral("&nbsp;") : QStringLiteral("{{") + field + QStringLiteral("}}");
     };
     QString html = QStringLiteral("<p style=\"margin-top: 18px;\"></p>\n") + kTable;
-    html += QStringLiteral("<tr><td width=\"35%\">Руководитель организации</td><td>") + value(QStringLiteral("Leader_Fio")) +
-            QStringLiteral("</td><td width=\"20%\">") + value(QStringLiteral("Leader_Tel")) +
-            QStringLiteral("</td><td width=\"15%\">(подпись)</td></tr>\n");
+    html += QStringLiteral("<tr><td width=\"35%\">Руководитель организации</td><td>") +
+            value(QStringLiteral("Leader_Fio")) + QStringLiteral("</td><td width=\"20%\">") +
+            value(QStringLiteral("Leader_Tel")) + QStringLiteral("</td><td width=\"15%\">(подпись)</td></tr>\n");
     html += QStringLiteral("<tr><td>Главный бухгалтер</td><td>") + value(QStringLiteral("Bookkeeper_Fio")) +
             QStringLiteral("</td><td></td><td>(подпись)</td></tr>\n");
     html += QStringLiteral("<tr><td>Должностное лицо, ответственное за предоставление статистической "
                            "информации</td><td>") +
-            value(QStringLiteral("Responsible_Position")) + QStringLiteral(" ") + value(QStringLiteral("Responsible_Fio")) +
-            QStringLiteral("</td><td>") + value(QStringLiteral("Responsible_Tel")) +
-            QStringLiteral("</td><td>(подпись)</td></tr>\n");
-    html += QStringLiteral("<tr><td>Дата составления документа</td><td colspan=\"3\">") + value(QStringLiteral("Data")) +
-            QStringLiteral("</td></tr>\n</table>\n");
+            value(QStringLiteral("Responsible_Position")) + QStringLiteral(" ") +
+            value(QStringLiteral("Responsible_Fio")) + QStringLiteral("</td><td>") +
+            value(QStringLiteral("Responsible_Tel")) + QStringLiteral("</td><td>(подпись)</td></tr>\n");
+    html += QStringLiteral("<tr><td>Дата составления документа</td><td colspan=\"3\">") +
+            value(QStringLiteral("Data")) + QStringLiteral("</td></tr>\n</table>\n");
     html += QStringLiteral("<p style=\"margin-top: 12px;\">М.П.</p>\n");
     return html;
 }
@@ -351,12 +361,9 @@ QString signatures(bool blank)
 QString FormTemplate::fileName(Kind kind)
 {
     switch (kind) {
-    case Kind::Blank:
-        return QStringLiteral("REPORT_ZORBIS_Empty.html");
-    case Kind::Filled:
-        return QStringLiteral("REPORT_ZORBIS.html");
-    case Kind::Consolidated:
-        return QStringLiteral("REPORT_ZORBIS_S.html");
+    case Kind::Blank: return QStringLiteral("REPORT_ZORBIS_Empty.html");
+    case Kind::Filled: return QStringLiteral("REPORT_ZORBIS.html");
+    case Kind::Consolidated: return QStringLiteral("REPORT_ZORBIS_S.html");
     }
     return {};
 }
@@ -364,12 +371,9 @@ QString FormTemplate::fileName(Kind kind)
 int FormTemplate::barCodeCount(Kind kind)
 {
     switch (kind) {
-    case Kind::Blank:
-        return 0;
-    case Kind::Filled:
-        return int(kFilledGroups.size());
-    case Kind::Consolidated:
-        return int(kConsolidatedGroups.size());
+    case Kind::Blank: return 0;
+    case Kind::Filled: return int(kFilledGroups.size());
+    case Kind::Consolidated: return int(kConsolidatedGroups.size());
     }
     return 0;
 }
@@ -380,10 +384,10 @@ QString FormTemplate::generate(const Database &db, Kind kind)
     const bool blank = kind == Kind::Blank;
     const QVector<QVector<int>> &groups = kind == Kind::Consolidated ? kConsolidatedGroups : kFilledGroups;
 
-    QString html = QStringLiteral(
-        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") + esc(constants::kMainCaption) +
-        QStringLiteral("</title>\n</head>\n<body style=\"font-family: 'DejaVu Sans', Arial, sans-serif; "
-                       "font-size: 7pt;\">\n");
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
+                   esc(constants::kMainCaption) +
+                   QStringLiteral("</title>\n</head>\n<body style=\"font-family: 'DejaVu Sans', Arial, sans-serif; "
+                                  "font-size: 7pt;\">\n");
     html += titlePage(kind);
     for (int g = 1; g < groups.size(); ++g) {
         // Every page group starts on a page of its own under the hash.

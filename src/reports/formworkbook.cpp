@@ -34,20 +34,16 @@ struct OrgData
     QVector<Building> buildings; // section 1.2 in row and name order
 };
 
-quint64 rowKey(int section, int row)
-{
-    return (quint64(quint32(section)) << 32) | quint32(row);
-}
+quint64 rowKey(int section, int row) { return (quint64(quint32(section)) << 32) | quint32(row); }
 
 OrgData readData(const Database &db, int orgId)
 {
     OrgData out;
-    Statement rs = db.prepare(
-        "SELECT T_DATA.ID_SECTION, T_DATA.ID_ROW, T_DATA.Dic_Val, T_DIC_Building.NAME AS BNAME, "
-        "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13 "
-        "FROM T_DATA LEFT JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC "
-        "WHERE T_DATA.ID=:ID AND T_DATA.ID_FORM=:ID_FORM "
-        "ORDER BY T_DATA.ID_SECTION, T_DATA.ID_ROW, T_DIC_Building.NAME, T_DATA.Dic_Val");
+    Statement rs = db.prepare("SELECT T_DATA.ID_SECTION, T_DATA.ID_ROW, T_DATA.Dic_Val, T_DIC_Building.NAME AS BNAME, "
+                              "GR3, GR4, GR5, GR6, GR7, GR8, GR9, GR10, GR11, GR12, GR13 "
+                              "FROM T_DATA LEFT JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC "
+                              "WHERE T_DATA.ID=:ID AND T_DATA.ID_FORM=:ID_FORM "
+                              "ORDER BY T_DATA.ID_SECTION, T_DATA.ID_ROW, T_DIC_Building.NAME, T_DATA.Dic_Val");
     rs.bind(":ID", orgId).bind(":ID_FORM", constants::kFormId);
     while (rs.next()) {
         const int section = rs.integer(0);
@@ -178,11 +174,8 @@ int writeGrid(XlsxBook &book, int sheet, int top, const SectionLayout &section, 
                 book.text(sheet, sheetRow, c, QStringLiteral("X"), crossed);
                 continue;
             }
-            case SectionLayout::Cell::Locked:
-                value.fill = kLockedFill;
-                break;
-            case SectionLayout::Cell::Normal:
-                break;
+            case SectionLayout::Cell::Locked: value.fill = kLockedFill; break;
+            case SectionLayout::Cell::Normal: break;
             }
             if (!values) {
                 book.text(sheet, sheetRow, c, QString(), value);
@@ -215,10 +208,7 @@ int writeGrid(XlsxBook &book, int sheet, int top, const SectionLayout &section, 
 
 } // namespace
 
-QString sectionSheetName(const QString &nameShort)
-{
-    return QStringLiteral("Раздел ") + nameShort;
-}
+QString sectionSheetName(const QString &nameShort) { return QStringLiteral("Раздел ") + nameShort; }
 
 void writeFormWorkbook(const Database &db, int orgId, const QString &path)
 {

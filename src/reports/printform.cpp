@@ -68,12 +68,9 @@ void setBarCodes(Report &report, const QString &templateText, int count, const Q
 QString PrintForm::caption(Kind kind)
 {
     switch (kind) {
-    case Kind::Blank:
-        return QStringLiteral("Пустой бланк");
-    case Kind::Filled:
-        return QStringLiteral("Отчет");
-    case Kind::Consolidated:
-        return QStringLiteral("Свод");
+    case Kind::Blank: return QStringLiteral("Пустой бланк");
+    case Kind::Filled: return QStringLiteral("Отчет");
+    case Kind::Consolidated: return QStringLiteral("Свод");
     }
     return {};
 }
@@ -97,8 +94,8 @@ Report PrintForm::prepare(const Database &db, const ProgramFolder &folder, Kind 
     const QString name = FormTemplate::fileName(kind);
     const QString path = folder.file(name);
     if (!QFileInfo(path).isFile())
-        throw Error(QStringLiteral("Не найден шаблон печатной формы \"%1\" в папке программы %2")
-                        .arg(name, folder.dir()));
+        throw Error(
+            QStringLiteral("Не найден шаблон печатной формы \"%1\" в папке программы %2").arg(name, folder.dir()));
     Report report = Report::fromFile(path);
     if (kind == Kind::Blank)
         return report;

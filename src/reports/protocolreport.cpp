@@ -15,15 +15,12 @@ namespace {
 const QString kAnchorPrefix = QStringLiteral("entry-");
 
 // The query's fields, as the template reads them.
-const QStringList kFields{QStringLiteral("PARENT_ID"),    QStringLiteral("ID"),         QStringLiteral("Form_ID"),
-                          QStringLiteral("INSTITUTION"),  QStringLiteral("Section"),    QStringLiteral("Section_name"),
-                          QStringLiteral("strk"),         QStringLiteral("err_name"),   QStringLiteral("err_value"),
+const QStringList kFields{QStringLiteral("PARENT_ID"),   QStringLiteral("ID"),       QStringLiteral("Form_ID"),
+                          QStringLiteral("INSTITUTION"), QStringLiteral("Section"),  QStringLiteral("Section_name"),
+                          QStringLiteral("strk"),        QStringLiteral("err_name"), QStringLiteral("err_value"),
                           QStringLiteral("Section_ID")};
 
-QVariant text(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+QVariant text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 } // namespace
 
@@ -34,10 +31,7 @@ int columnNamedIn(const QString &ruleName)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-QString entryAnchor(int index)
-{
-    return kAnchorPrefix + QString::number(index);
-}
+QString entryAnchor(int index) { return kAnchorPrefix + QString::number(index); }
 
 int entryFromAnchor(const QString &anchor)
 {

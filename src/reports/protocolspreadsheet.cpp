@@ -19,12 +19,9 @@ struct Field
 };
 
 const Field kFields[] = {
-    {"Код ОО", "ID", 10, true},
-    {"Образовательная организация", "INSTITUTION", 40, false},
-    {"Раздел", "Section", 9, false},
-    {"Наименование раздела", "Section_name", 30, false},
-    {"Строка", "strk", 8, true},
-    {"Контрольное соотношение", "err_name", 60, false},
+    {"Код ОО", "ID", 10, true},           {"Образовательная организация", "INSTITUTION", 40, false},
+    {"Раздел", "Section", 9, false},      {"Наименование раздела", "Section_name", 30, false},
+    {"Строка", "strk", 8, true},          {"Контрольное соотношение", "err_name", 60, false},
     {"Значения", "err_value", 40, false},
 };
 

@@ -29,35 +29,25 @@ mst::data rowData(const QVariantMap &row)
 mst::data toData(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return mst::data(value.toBool() ? mst::data::type::bool_true : mst::data::type::bool_false);
+    case QMetaType::Bool: return mst::data(value.toBool() ? mst::data::type::bool_true : mst::data::type::bool_false);
     case QMetaType::Double:
-    case QMetaType::Float:
-        return mst::data(numtext::general(value.toDouble()).toStdString());
+    case QMetaType::Float: return mst::data(numtext::general(value.toDouble()).toStdString());
     case QMetaType::QVariantList: {
         mst::data list(mst::data::type::list);
         for (const QVariant &item : value.toList())
             list.push_back(item.typeId() == QMetaType::QVariantMap ? rowData(item.toMap()) : toData(item));
         return list;
     }
-    case QMetaType::QVariantMap:
-        return rowData(value.toMap());
-    default:
-        return mst::data(value.toString().toStdString());
+    case QMetaType::QVariantMap: return rowData(value.toMap());
+    default: return mst::data(value.toString().toStdString());
     }
 }
 
 } // namespace
 
-void ReportValues::setVariable(const QString &name, const QVariant &value)
-{
-    m_variables.insert(name, value);
-}
+void ReportValues::setVariable(const QString &name, const QVariant &value) { m_variables.insert(name, value); }
 
-void ReportValues::setDataSet(const QString &name, QVector<Row> rows)
-{
-    m_dataSets.insert(name, std::move(rows));
-}
+void ReportValues::setDataSet(const QString &name, QVector<Row> rows) { m_dataSets.insert(name, std::move(rows)); }
 
 void ReportValues::setDataSet(const QString &name, const RecordSet &records)
 {
@@ -72,15 +62,9 @@ void ReportValues::setDataSet(const QString &name, const RecordSet &records)
     setDataSet(name, std::move(rows));
 }
 
-void ReportValues::appendRow(const QString &dataSet, const Row &row)
-{
-    m_dataSets[dataSet].append(row);
-}
+void ReportValues::appendRow(const QString &dataSet, const Row &row) { m_dataSets[dataSet].append(row); }
 
-void ReportValues::setBarCode(const QString &name, const QString &text)
-{
-    m_barCodes.insert(name, text);
-}
+void ReportValues::setBarCode(const QString &name, const QString &text) { m_barCodes.insert(name, text); }
 
 void ReportValues::clear()
 {
@@ -103,8 +87,8 @@ QString Report::html() const
 {
     mst::mustache tmpl(m_template.toStdString());
     if (!tmpl.is_valid())
-        throw Error(QStringLiteral("Ошибка в шаблоне отчета %1: %2")
-                        .arg(m_name, QString::fromStdString(tmpl.error_message())));
+        throw Error(
+            QStringLiteral("Ошибка в шаблоне отчета %1: %2").arg(m_name, QString::fromStdString(tmpl.error_message())));
 
     mst::data context(mst::data::type::object);
     const QVariantMap &variables = m_values.variables();
@@ -122,8 +106,8 @@ QString Report::html() const
 
     const std::string out = tmpl.render(context);
     if (!tmpl.is_valid())
-        throw Error(QStringLiteral("Ошибка в шаблоне отчета %1: %2")
-                        .arg(m_name, QString::fromStdString(tmpl.error_message())));
+        throw Error(
+            QStringLiteral("Ошибка в шаблоне отчета %1: %2").arg(m_name, QString::fromStdString(tmpl.error_message())));
     return QString::fromStdString(out);
 }
 
@@ -136,10 +120,7 @@ std::unique_ptr<QTextDocument> Report::render() const
     return doc;
 }
 
-QString barCodeUrl(const QString &name)
-{
-    return QStringLiteral("zorbis-barcode:") + name;
-}
+QString barCodeUrl(const QString &name) { return QStringLiteral("zorbis-barcode:") + name; }
 
 QImage barCodeImage(const QString &text)
 {

@@ -58,8 +58,7 @@ void walk(const RecordSet &rs, const QString &valuePrefix, const EmptyTexts &tex
                 const int field = column < valueFields.size() ? valueFields[column] : -1;
                 const QVariant v = field >= 0 ? rs.valueAt(current, field) : QVariant();
                 const double d = v.isNull() ? 0.0 : v.toDouble();
-                values.setVariable(cellVariable(section, row, column),
-                                   d > 0 ? numtext::general(d) : texts.notPositive);
+                values.setVariable(cellVariable(section, row, column), d > 0 ? numtext::general(d) : texts.notPositive);
             }
             ++current;
         }
@@ -86,9 +85,9 @@ void titlePage(const Database &db, ReportValues &values, int orgId)
 const QVector<SectionExtent> &reportExtents()
 {
     static const QVector<SectionExtent> extents{
-        {1, 10, 4},   {2, 1, 1},    {3, 19, 12},  {4, 4, 8},    {5, 3, 4},    {6, 14, 5},
-        {7, 12, 4},   {8, 4, 3},    {9, 11, 3},   {10, 2, 7},   {11, 11, 7},  {12, 11, 3},
-        {13, 12, 13}, {14, 21, 5},  {15, 19, 13}, {16, 12, 12}, {17, 12, 12}, {18, 10, 6},
+        {1, 10, 4},   {2, 1, 1},   {3, 19, 12},  {4, 4, 8},    {5, 3, 4},    {6, 14, 5},
+        {7, 12, 4},   {8, 4, 3},   {9, 11, 3},   {10, 2, 7},   {11, 11, 7},  {12, 11, 3},
+        {13, 12, 13}, {14, 21, 5}, {15, 19, 13}, {16, 12, 12}, {17, 12, 12}, {18, 10, 6},
     };
     return extents;
 }
@@ -136,9 +135,9 @@ void reportBuildings(const Database &db, ReportValues &values, int orgId, bool c
         return;
     }
     QVector<ReportValues::Row> rows;
-    const RecordSet orgs = db.query(
-        QStringLiteral("SELECT ID FROM T_INSTITUTION WHERE PARENT_ID=:ID ORDER BY IIf(ID=PARENT_ID,0,1), ID"),
-        {{QStringLiteral("ID"), orgId}});
+    const RecordSet orgs =
+        db.query(QStringLiteral("SELECT ID FROM T_INSTITUTION WHERE PARENT_ID=:ID ORDER BY IIf(ID=PARENT_ID,0,1), ID"),
+                 {{QStringLiteral("ID"), orgId}});
     for (int i = 0; i < orgs.count(); ++i) {
         const RecordSet rs = db.openQuery(QStringLiteral("Q_R2"), {orgs.valueAt(i, 0), constants::kFormId});
         for (int r = 0; r < rs.count(); ++r) {

@@ -118,8 +118,8 @@ void exportPdf(const QTextDocument &doc, const QString &path)
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("ZORBIS"));
         writer.setTitle(QFileInfo(path).completeBaseName());
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm,
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm, QPageLayout::Millimeter));
         doc.print(&writer);
     }
     commit(file);
@@ -138,10 +138,7 @@ void exportOdt(const QTextDocument &doc, const QString &path)
     commit(file);
 }
 
-void printDocument(const QTextDocument &doc, QPrinter &printer)
-{
-    doc.print(&printer);
-}
+void printDocument(const QTextDocument &doc, QPrinter &printer) { doc.print(&printer); }
 
 void exportByExtension(const QTextDocument &doc, const QString &path)
 {

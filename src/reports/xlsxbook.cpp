@@ -58,17 +58,10 @@ struct XlsxBook::Private
         if (style.border)
             format_set_border(f, LXW_BORDER_THIN);
         switch (style.align) {
-        case CellStyle::Align::Left:
-            format_set_align(f, LXW_ALIGN_LEFT);
-            break;
-        case CellStyle::Align::Center:
-            format_set_align(f, LXW_ALIGN_CENTER);
-            break;
-        case CellStyle::Align::Right:
-            format_set_align(f, LXW_ALIGN_RIGHT);
-            break;
-        case CellStyle::Align::Default:
-            break;
+        case CellStyle::Align::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+        case CellStyle::Align::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+        case CellStyle::Align::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+        case CellStyle::Align::Default: break;
         }
         format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
         if (style.fill != 0) {
@@ -125,7 +118,8 @@ void XlsxBook::text(int sheet, int row, int column, const QString &value, const 
     if (value.isEmpty())
         d->check(worksheet_write_blank(d->sheet(sheet), lxw_row_t(row), lxw_col_t(column), f));
     else
-        d->check(worksheet_write_string(d->sheet(sheet), lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(), f));
+        d->check(
+            worksheet_write_string(d->sheet(sheet), lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(), f));
 }
 
 void XlsxBook::number(int sheet, int row, int column, double value, const CellStyle &style)

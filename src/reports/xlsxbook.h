@@ -13,7 +13,7 @@ struct CellStyle
     bool wrap = false;
     bool border = true;
     Align align = Align::Default;
-    quint32 fill = 0; // RGB, 0 for none
+    quint32 fill = 0;     // RGB, 0 for none
     QString numberFormat; // "0.0" and the like; empty for the general one
 
     QString key() const;

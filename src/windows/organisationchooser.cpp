@@ -20,10 +20,7 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
 
-QIcon nodeIcon(int image)
-{
-    return standardIcon(image == 0 ? QStyle::SP_ComputerIcon : QStyle::SP_DirIcon);
-}
+QIcon nodeIcon(int image) { return standardIcon(image == 0 ? QStyle::SP_ComputerIcon : QStyle::SP_DirIcon); }
 
 } // namespace
 
@@ -128,10 +125,7 @@ QString OrganisationChooser::pathText() const
     return names.join(QLatin1Char('.'));
 }
 
-bool OrganisationChooser::hasLines() const
-{
-    return m_nodes.size() > 1;
-}
+bool OrganisationChooser::hasLines() const { return m_nodes.size() > 1; }
 
 void OrganisationChooser::showPopup()
 {
@@ -151,10 +145,7 @@ void OrganisationChooser::showPopup()
     }
 }
 
-void OrganisationChooser::hidePopup()
-{
-    QComboBox::hidePopup();
-}
+void OrganisationChooser::hidePopup() { QComboBox::hidePopup(); }
 
 void OrganisationChooser::pick(const QModelIndex &index)
 {
@@ -224,21 +215,15 @@ void OrganisationChooser::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
-    case Qt::Key_End:
-        showPopup();
-        return;
-    default:
-        break;
+    case Qt::Key_End: showPopup(); return;
+    default: break;
     }
     if (!event->text().isEmpty() && event->text().at(0).isPrint() && event->key() != Qt::Key_Space)
         return; // no search by typing: it would move the plain combo index only
     QComboBox::keyPressEvent(event);
 }
 
-void OrganisationChooser::wheelEvent(QWheelEvent *event)
-{
-    event->ignore();
-}
+void OrganisationChooser::wheelEvent(QWheelEvent *event) { event->ignore(); }
 
 QSize OrganisationChooser::sizeHint() const
 {
@@ -246,9 +231,6 @@ QSize OrganisationChooser::sizeHint() const
     return {200, base.height()};
 }
 
-QSize OrganisationChooser::minimumSizeHint() const
-{
-    return sizeHint();
-}
+QSize OrganisationChooser::minimumSizeHint() const { return sizeHint(); }
 
 } // namespace zorbis

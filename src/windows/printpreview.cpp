@@ -34,8 +34,9 @@ const QString kErrorCaption = QStringLiteral("Ошибка");
 
 // The zoom list: fractions of the printed size; 0 and -1 fit the width or the whole page.
 const QVector<QPair<QString, qreal>> kZoomSteps{
-    {QStringLiteral("По ширине"), 0},  {QStringLiteral("Страница целиком"), -1}, {QStringLiteral("50%"), 0.5},
-    {QStringLiteral("75%"), 0.75},     {QStringLiteral("100%"), 1.0},            {QStringLiteral("150%"), 1.5},
+    {QStringLiteral("По ширине"), 0}, {QStringLiteral("Страница целиком"), -1},
+    {QStringLiteral("50%"), 0.5},     {QStringLiteral("75%"), 0.75},
+    {QStringLiteral("100%"), 1.0},    {QStringLiteral("150%"), 1.5},
     {QStringLiteral("200%"), 2.0}};
 
 // The page the PDF export writes: A4 portrait with the same margins.
@@ -63,10 +64,7 @@ PrintPreview::PrintPreview(std::unique_ptr<QTextDocument> doc, const QString &ti
 
 PrintPreview::~PrintPreview() = default;
 
-void PrintPreview::setOpenExportedFiles(bool on)
-{
-    openExported = on;
-}
+void PrintPreview::setOpenExportedFiles(bool on) { openExported = on; }
 
 void PrintPreview::createLayout()
 {
@@ -172,20 +170,11 @@ void PrintPreview::createLayout()
     m_pages->fitToWidth();
 }
 
-void PrintPreview::paintPages(QPrinter *printer)
-{
-    m_doc->print(printer);
-}
+void PrintPreview::paintPages(QPrinter *printer) { m_doc->print(printer); }
 
-int PrintPreview::pageCount() const
-{
-    return m_pages->pageCount();
-}
+int PrintPreview::pageCount() const { return m_pages->pageCount(); }
 
-int PrintPreview::currentPage() const
-{
-    return m_pages->currentPage();
-}
+int PrintPreview::currentPage() const { return m_pages->currentPage(); }
 
 void PrintPreview::setCurrentPage(int page)
 {
@@ -193,10 +182,7 @@ void PrintPreview::setCurrentPage(int page)
     updateNavigation();
 }
 
-qreal PrintPreview::zoom() const
-{
-    return m_pages->zoomFactor();
-}
+qreal PrintPreview::zoom() const { return m_pages->zoomFactor(); }
 
 void PrintPreview::applyZoomChoice(int index)
 {
@@ -239,10 +225,10 @@ void PrintPreview::print()
 
 void PrintPreview::exportTo(Format format)
 {
-    const QString suffix = format == Format::Pdf ? QStringLiteral("pdf")
+    const QString suffix = format == Format::Pdf   ? QStringLiteral("pdf")
                            : format == Format::Odt ? QStringLiteral("odt")
                                                    : QStringLiteral("txt");
-    const QString filter = format == Format::Pdf ? QStringLiteral("Документ PDF (*.pdf)")
+    const QString filter = format == Format::Pdf   ? QStringLiteral("Документ PDF (*.pdf)")
                            : format == Format::Odt ? QStringLiteral("Документ ODT (*.odt)")
                                                    : QStringLiteral("Текстовый файл (*.txt)");
     QString path = m_ui.chooseSaveFile(QStringLiteral("Экспорт"), m_folder.dir(), filter);
@@ -252,12 +238,8 @@ void PrintPreview::exportTo(Format format)
         path += QLatin1Char('.') + suffix;
     try {
         switch (format) {
-        case Format::Pdf:
-            exportPdf(*m_doc, path);
-            break;
-        case Format::Odt:
-            exportOdt(*m_doc, path);
-            break;
+        case Format::Pdf: exportPdf(*m_doc, path); break;
+        case Format::Odt: exportOdt(*m_doc, path); break;
         case Format::Text:
             exportText(*m_doc, path);
             if (openExported)

@@ -83,7 +83,8 @@ bool ProtocolPanel::showProtocol(const Database &db, const ProgramFolder &folder
 
 bool ProtocolPanel::showProtocol(const RecordSet &written, const ProgramFolder &folder)
 {
-    const ProtocolReport protocol = ProtocolReport::fromRows(written, folder.file(QStringLiteral("RezultProverka.html")));
+    const ProtocolReport protocol =
+        ProtocolReport::fromRows(written, folder.file(QStringLiteral("RezultProverka.html")));
     if (protocol.isEmpty()) {
         clear();
         return false;
@@ -107,35 +108,17 @@ void ProtocolPanel::clear()
     d->exportFile->setEnabled(false);
 }
 
-bool ProtocolPanel::hasReport() const
-{
-    return d->preview->hasReport();
-}
+bool ProtocolPanel::hasReport() const { return d->preview->hasReport(); }
 
-ReportPreview *ProtocolPanel::preview() const
-{
-    return d->preview;
-}
+ReportPreview *ProtocolPanel::preview() const { return d->preview; }
 
-QAction *ProtocolPanel::printAction() const
-{
-    return d->print;
-}
+QAction *ProtocolPanel::printAction() const { return d->print; }
 
-QAction *ProtocolPanel::exportAction() const
-{
-    return d->exportFile;
-}
+QAction *ProtocolPanel::exportAction() const { return d->exportFile; }
 
-QAction *ProtocolPanel::closeAction() const
-{
-    return d->close;
-}
+QAction *ProtocolPanel::closeAction() const { return d->close; }
 
-void ProtocolPanel::setOpenExportedFiles(bool on)
-{
-    d->openExported = on;
-}
+void ProtocolPanel::setOpenExportedFiles(bool on) { d->openExported = on; }
 
 void ProtocolPanel::print()
 {

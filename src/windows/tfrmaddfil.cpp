@@ -22,8 +22,7 @@ namespace {
 const QString kCaption = QStringLiteral("Введите наименование филиала");
 // The stored name holds at most 255 characters.
 constexpr int kNameLength = 255;
-const QString kNameMissing =
-    QStringLiteral("Не введено наименование филиала.\r\nВведите полное наименование филиала.");
+const QString kNameMissing = QStringLiteral("Не введено наименование филиала.\r\nВведите полное наименование филиала.");
 
 } // namespace
 

@@ -52,9 +52,8 @@ public:
     Qt::SortOrder toggleSort(int column)
     {
         m_descending[column] = !m_descending[column];
-        m_sort = QStringLiteral("[%1] %2")
-                     .arg(column == Kod ? QStringLiteral("KOD") : QStringLiteral("NAME"),
-                          m_descending[column] ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        m_sort = QStringLiteral("[%1] %2").arg(column == Kod ? QStringLiteral("KOD") : QStringLiteral("NAME"),
+                                               m_descending[column] ? QStringLiteral("DESC") : QStringLiteral("ASC"));
         beginResetModel();
         m_rs.setSort(m_sort);
         endResetModel();
@@ -230,8 +229,8 @@ bool TfrmClassifier::find(const QString &text)
 void TfrmClassifier::askFind()
 {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, QStringLiteral("Поиск"), QStringLiteral("Найти:"), QLineEdit::Normal, m_lastFind, &ok);
+    const QString text = QInputDialog::getText(this, QStringLiteral("Поиск"), QStringLiteral("Найти:"),
+                                               QLineEdit::Normal, m_lastFind, &ok);
     if (ok)
         find(text);
 }

@@ -231,11 +231,20 @@ void TfrmInfo::createLayout()
         int maxLength;
         const QRegularExpression *allowed;
     } lines[] = {
-        {"NAME", 255, nullptr},          {"NAME_FULL", 500, nullptr},      {"INN", 12, &kDigits},
-        {"OGRN", 13, &kDigits},          {"KPP", 9, &kDigits},             {"OKPO", 8, &kDigits},
-        {"OKATO", 50, &kDigits},         {"Leader_Fio", 100, nullptr},     {"Leader_Tel", 100, &kTelephone},
-        {"Responsible_Position", 100, nullptr}, {"Responsible_Fio", 100, nullptr}, {"Responsible_Tel", 100, &kTelephone},
-        {"Website", 50, nullptr},        {"Email", 50, nullptr},
+        {"NAME", 255, nullptr},
+        {"NAME_FULL", 500, nullptr},
+        {"INN", 12, &kDigits},
+        {"OGRN", 13, &kDigits},
+        {"KPP", 9, &kDigits},
+        {"OKPO", 8, &kDigits},
+        {"OKATO", 50, &kDigits},
+        {"Leader_Fio", 100, nullptr},
+        {"Leader_Tel", 100, &kTelephone},
+        {"Responsible_Position", 100, nullptr},
+        {"Responsible_Fio", 100, nullptr},
+        {"Responsible_Tel", 100, &kTelephone},
+        {"Website", 50, nullptr},
+        {"Email", 50, nullptr},
     };
     for (const auto &l : lines) {
         auto *line = qobject_cast<QLineEdit *>(editor(QString::fromLatin1(l.field)));
@@ -284,10 +293,7 @@ void TfrmInfo::open()
     }
 }
 
-void TfrmInfo::readOrganisations()
-{
-    m_chooser->setOrganisations(loadOrganisations(m_db));
-}
+void TfrmInfo::readOrganisations() { m_chooser->setOrganisations(loadOrganisations(m_db)); }
 
 QWidget *TfrmInfo::editor(const QString &field) const
 {
@@ -301,10 +307,7 @@ QLabel *TfrmInfo::label(const QString &field) const
     return it == m_byField.constEnd() ? nullptr : m_bindings[*it].label;
 }
 
-int TfrmInfo::currentId() const
-{
-    return m_record.isEmpty() ? 0 : m_record.value(QStringLiteral("ID")).toInt();
-}
+int TfrmInfo::currentId() const { return m_record.isEmpty() ? 0 : m_record.value(QStringLiteral("ID")).toInt(); }
 
 bool TfrmInfo::setCurrentOrganisation(int id)
 {
@@ -337,9 +340,7 @@ void TfrmInfo::loadEditors()
             static_cast<QLineEdit *>(b.editor)->setText(v.toString());
             static_cast<QLineEdit *>(b.editor)->setCursorPosition(0);
             break;
-        case EditorKind::Text:
-            static_cast<QPlainTextEdit *>(b.editor)->setPlainText(v.toString());
-            break;
+        case EditorKind::Text: static_cast<QPlainTextEdit *>(b.editor)->setPlainText(v.toString()); break;
         case EditorKind::Combo: {
             auto *combo = static_cast<QComboBox *>(b.editor);
             combo->setCurrentIndex(v.isNull() ? -1 : combo->findData(v));
@@ -360,7 +361,8 @@ void TfrmInfo::loadEditors()
 void TfrmInfo::applyOrganisationKind()
 {
     const bool any = !m_record.isEmpty();
-    const bool head = any && m_record.value(QStringLiteral("ID")).toInt() == m_record.value(QStringLiteral("PARENT_ID")).toInt();
+    const bool head = any && m_record.value(QStringLiteral("ID")).toInt() ==
+                                 m_record.value(QStringLiteral("PARENT_ID")).toInt();
     for (const Binding &b : m_bindings) {
         bool enabled = any;
         if (b.field == QLatin1String("NAME"))
@@ -379,9 +381,7 @@ void TfrmInfo::store(const Binding &b)
         return;
     QVariant v;
     switch (b.kind) {
-    case EditorKind::Line:
-        v = static_cast<QLineEdit *>(b.editor)->text();
-        break;
+    case EditorKind::Line: v = static_cast<QLineEdit *>(b.editor)->text(); break;
     case EditorKind::Text: {
         auto *text = static_cast<QPlainTextEdit *>(b.editor);
         QString plain = text->toPlainText();
@@ -398,9 +398,7 @@ void TfrmInfo::store(const Binding &b)
         v = plain;
         break;
     }
-    case EditorKind::Combo:
-        v = static_cast<QComboBox *>(b.editor)->currentData();
-        break;
+    case EditorKind::Combo: v = static_cast<QComboBox *>(b.editor)->currentData(); break;
     case EditorKind::Date: {
         auto *date = static_cast<QDateEdit *>(b.editor);
         if (date->date() != date->minimumDate())

@@ -32,8 +32,7 @@ class TfrmInfo : public QDialog
 
 public:
     // databaseKind: T_TYPE_DB.TYPE_DB; the branch buttons show only for 0.
-    TfrmInfo(Database &db, const ProgramFolder &folder, int databaseKind, UserInterface &ui,
-             QWidget *parent = nullptr);
+    TfrmInfo(Database &db, const ProgramFolder &folder, int databaseKind, UserInterface &ui, QWidget *parent = nullptr);
     ~TfrmInfo() override;
 
     // The organisation shown; 0 when none.
@@ -78,8 +77,7 @@ private:
     bool post();
     void fillCombo(const QString &field, const QVector<RequisiteChoice> &choices);
 
-    QWidget *addEditor(QFormLayout *form, const QString &caption, const QString &field, EditorKind kind,
-                       int width);
+    QWidget *addEditor(QFormLayout *form, const QString &caption, const QString &field, EditorKind kind, int width);
 
     Database &m_db;
     ProgramFolder m_folder;

@@ -43,7 +43,8 @@ QString TfrmListChange::text()
         QStringLiteral("версия 9.3.26.1: "),
         QStringLiteral("   -  Раздел 1.2 Графа 7. Установлено ограничение: 1600 г. < [Год последнего"),
         QStringLiteral("      капитального ремонта] < 2017 г."),
-    }.join(QLatin1Char('\n'));
+    }
+        .join(QLatin1Char('\n'));
 }
 
 } // namespace zorbis

@@ -94,9 +94,9 @@ void TfrmLoadData::createLayout()
     m_fileModel = new QStandardItemModel(0, 8, this);
     // The file's row count stands next to the organisation it belongs to.
     m_fileModel->setHorizontalHeaderLabels({QStringLiteral("Наименование филиала"), QStringLiteral("Строк в файле"),
-                                            QStringLiteral("ОКПО"), QStringLiteral("Адрес"), QStringLiteral("Должность"),
-                                            QStringLiteral("ФИО ответственного"), QStringLiteral("Телефон"),
-                                            QStringLiteral("Дата")});
+                                            QStringLiteral("ОКПО"), QStringLiteral("Адрес"),
+                                            QStringLiteral("Должность"), QStringLiteral("ФИО ответственного"),
+                                            QStringLiteral("Телефон"), QStringLiteral("Дата")});
     m_fileGrid = makeGrid(m_fileModel);
     m_fileGrid->setObjectName(QStringLiteral("DBGridEh_OU_FROM_XML"));
     m_fileGrid->setColumnWidth(0, 300);
@@ -108,15 +108,16 @@ void TfrmLoadData::createLayout()
     m_hint = new QWidget;
     m_hint->setObjectName(QStringLiteral("PanelHint"));
     auto *hintLayout = new QVBoxLayout(m_hint);
-    m_hintLabel = new QLabel(QStringLiteral("Нажмите кнопку  ") + QLatin1Char('"') + kLoadCaption + QLatin1Char('"')
-                             + QStringLiteral(" предварительно выбрав соответствующий филиал из списка филиалов БД."));
+    m_hintLabel = new QLabel(QStringLiteral("Нажмите кнопку  ") + QLatin1Char('"') + kLoadCaption + QLatin1Char('"') +
+                             QStringLiteral(" предварительно выбрав соответствующий филиал из списка филиалов БД."));
     m_hintLabel->setWordWrap(true);
     hintLayout->addWidget(m_hintLabel);
     upperLayout->addWidget(m_hint);
 
     // The database's branches.
     m_branchModel = new QStandardItemModel(0, 2, this);
-    m_branchModel->setHorizontalHeaderLabels({QStringLiteral("Наличие данных"), QStringLiteral("Наименование филиала")});
+    m_branchModel->setHorizontalHeaderLabels(
+        {QStringLiteral("Наличие данных"), QStringLiteral("Наименование филиала")});
     m_branchGrid = makeGrid(m_branchModel);
     m_branchGrid->setObjectName(QStringLiteral("DBGridEh_OU_FROM_DB"));
     m_branchGrid->setColumnWidth(0, 120);
@@ -305,7 +306,8 @@ void TfrmLoadData::reloadDataOU()
     const QString fileName = fileOrganisationName();
     try {
         const bool hasData = targetHasData(m_db, target);
-        if (!m_ui.question(kCaptionMessage, merge::replaceQuestion(targetName, hasData, fileName), MessageIcon::Warning))
+        if (!m_ui.question(kCaptionMessage, merge::replaceQuestion(targetName, hasData, fileName),
+                           MessageIcon::Warning))
             return;
         replaceBranch(m_db, *m_file, target, m_headId);
     } catch (const Error &e) {

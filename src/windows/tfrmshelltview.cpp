@@ -30,8 +30,7 @@ public:
         : m_drive(QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon)),
           m_folder(QApplication::style()->standardIcon(QStyle::SP_DirIcon)),
           m_file(QApplication::style()->standardIcon(QStyle::SP_FileIcon))
-    {
-    }
+    {}
     QIcon icon(IconType type) const override { return type == Drive ? m_drive : m_folder; }
     QIcon icon(const QFileInfo &info) const override
     {

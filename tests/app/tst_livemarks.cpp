@@ -26,10 +26,7 @@ using zorbis::test::TestFolder;
 
 namespace {
 
-LiveMarks *liveMarks(TfrmData &w)
-{
-    return w.findChild<LiveMarks *>();
-}
+LiveMarks *liveMarks(TfrmData &w) { return w.findChild<LiveMarks *>(); }
 
 QModelIndex cell(QTableView *grid, int rowNumber, const QString &field)
 {
@@ -97,7 +94,8 @@ private slots:
         QTRY_VERIFY(overlay->isMarked(c3.row(), c3.column()));
         QVERIFY(live->counter()->text() != QStringLiteral("Ошибок контроля: 0"));
         QVERIFY(live->marks().count() > 0);
-        QVERIFY(overlay->toolTipAt(c3.row(), c3.column()).contains(QStringLiteral("Графа 3 строка 03 >=  Графа 4 строка 03")));
+        QVERIFY(overlay->toolTipAt(c3.row(), c3.column())
+                    .contains(QStringLiteral("Графа 3 строка 03 >=  Графа 4 строка 03")));
         QVERIFY(!overlay->isMarked(rowNumber.row(), rowNumber.column()));
 
         // Undo brings the value back, and the marks go with it.

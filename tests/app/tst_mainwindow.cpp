@@ -56,8 +56,9 @@ void fill(const TestFolder &dir, const QVector<Org> &orgs, int kind = 0)
     db.execute(QStringLiteral("UPDATE T_TYPE_DB SET TYPE_DB=:K"), {{QStringLiteral("K"), kind}});
     for (const Org &o : orgs)
         db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (:ID, :P, :N)"),
-                {{QStringLiteral("ID"), o.id}, {QStringLiteral("P"), o.parentId},
-                 {QStringLiteral("N"), QString::fromUtf8(o.name)}});
+                   {{QStringLiteral("ID"), o.id},
+                    {QStringLiteral("P"), o.parentId},
+                    {QStringLiteral("N"), QString::fromUtf8(o.name)}});
 }
 
 // The protocol report's template, once the build delivers it.
@@ -75,7 +76,8 @@ QVariant stored(const TestFolder &dir, const QString &sql, const QVariantMap &pa
 
 QVariant gr3(const TestFolder &dir, int org, int section, int row)
 {
-    return stored(dir, QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=:ID AND ID_FORM=227 AND ID_SECTION=:S AND ID_ROW=:R"),
+    return stored(dir,
+                  QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=:ID AND ID_FORM=227 AND ID_SECTION=:S AND ID_ROW=:R"),
                   {{QStringLiteral("ID"), org}, {QStringLiteral("S"), section}, {QStringLiteral("R"), row}});
 }
 
@@ -140,14 +142,17 @@ private slots:
         QTest::addColumn<bool>("list");
         QTest::addColumn<QString>("window"); // "main", "registration" or "none"
         QTest::addColumn<QString>("message");
-        QTest::newRow("head copy imports the list") << true << 0 << true << "main" << "";
-        QTest::newRow("kind 2 is a head copy") << true << 2 << true << "main" << "";
-        QTest::newRow("head copy without list")
-            << true << 0 << false << "none"
-            << "Не найден файл со списком образовательных организаций\r\n"
-               "Обратитесь к разработчикам программного обеспечения.";
-        QTest::newRow("branch copy registers first") << true << 1 << true << "registration" << "";
-        QTest::newRow("missing database") << false << 0 << true << "none" << "Ошибка подключения к БД - ";
+        QTest::newRow("head copy imports the list") << true << 0 << true << "main"
+                                                    << "";
+        QTest::newRow("kind 2 is a head copy") << true << 2 << true << "main"
+                                               << "";
+        QTest::newRow("head copy without list") << true << 0 << false << "none"
+                                                << "Не найден файл со списком образовательных организаций\r\n"
+                                                   "Обратитесь к разработчикам программного обеспечения.";
+        QTest::newRow("branch copy registers first") << true << 1 << true << "registration"
+                                                     << "";
+        QTest::newRow("missing database") << false << 0 << true << "none"
+                                          << "Ошибка подключения к БД - ";
     }
     void firstWindow()
     {
@@ -187,8 +192,8 @@ private slots:
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("message");
         QTest::newRow("name kept with its blanks") << "  Филиал в Ирбите " << false << "";
-        QTest::newRow("blanks only")
-            << "   " << false << "Не введено наименование филиала.\r\nВведите полное наименование филиала.";
+        QTest::newRow("blanks only") << "   " << false
+                                     << "Не введено наименование филиала.\r\nВведите полное наименование филиала.";
         QTest::newRow("empty") << "" << false
                                << "Не введено наименование филиала.\r\nВведите полное наименование филиала.";
         QTest::newRow("cancel") << "Филиал" << true << "";
@@ -255,7 +260,8 @@ private slots:
         typeText(reg->nameEdit(), QStringLiteral("ю"));
         QCOMPARE(reg->nameEdit()->toPlainText(), QString(255, QLatin1Char('x')));
         QTest::mouseClick(reg->saveButton(), Qt::LeftButton);
-        QCOMPARE(stored(dir, QStringLiteral("SELECT NAME FROM T_INSTITUTION")).toString(), QString(255, QLatin1Char('x')));
+        QCOMPARE(stored(dir, QStringLiteral("SELECT NAME FROM T_INSTITUTION")).toString(),
+                 QString(255, QLatin1Char('x')));
     }
 
     // The standard buttons and dialogs speak Russian whatever the locale.
@@ -559,7 +565,7 @@ private slots:
         {
             Database db(dir.folder().database());
             db.execute(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) "
-                                   "VALUES (1, 227, 1, 1, 'Строка 01', '1')"));
+                                      "VALUES (1, 227, 1, 1, 'Строка 01', '1')"));
         }
         RecordingUserInterface ui;
         TfrmData w(dir.folder(), ui);
@@ -585,8 +591,8 @@ private slots:
             Database db(dir.folder().database());
             for (int i = 1; i <= 80; ++i)
                 db.execute(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) "
-                                       "VALUES (1, 227, 1, :S, 'Строка', '1')"),
-                        {{QStringLiteral("S"), i}});
+                                          "VALUES (1, 227, 1, :S, 'Строка', '1')"),
+                           {{QStringLiteral("S"), i}});
         }
         RecordingUserInterface ui;
         TfrmData w(dir.folder(), ui);

@@ -24,7 +24,8 @@ namespace {
 QString branchFile(const TestFolder &dir)
 {
     Database db(dir.file(QStringLiteral("branch/DBZORBIS.mdb")));
-    db.execNative(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (999000, 0, 'Филиал в г. Туле')"), {});
+    db.execNative(
+        QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (999000, 0, 'Филиал в г. Туле')"), {});
     db.execNative(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) "
                                  "VALUES (999000, 227, 1, 1, 0, 33.5)"),
                   {});
@@ -60,7 +61,8 @@ private slots:
             Database db(dir.folder().database());
             db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Университет')"));
             db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (2, 1, 'Филиал')"));
-            db.execute(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (2, 227, 1, 1, 0, 5)"));
+            db.execute(QStringLiteral(
+                "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (2, 227, 1, 1, 0, 5)"));
         }
         RecordingUserInterface ui;
         TfrmData w(dir.folder(), ui);

@@ -128,12 +128,12 @@ private slots:
         QTest::addColumn<QString>("defaultFolder");
         QTest::addColumn<bool>("elsewhere");
         QTest::addColumn<QString>("firstLine");
-        QTest::newRow("output file in Outputdata") << kOutput << 100 << "Outputdata" << false
-                                                   << "Данные для ОРВЕНА России сформированы.";
-        QTest::newRow("output file elsewhere") << kOutput << 101 << "Outputdata" << true
-                                               << "Данные для ОРВЕНА России сформированы.";
-        QTest::newRow("branch file in SubmitData")
-            << kBranchFile << 101 << "SubmitData" << false << "Данные для головной образовательной организации сформированы.";
+        QTest::newRow("output file in Outputdata")
+            << kOutput << 100 << "Outputdata" << false << "Данные для ОРВЕНА России сформированы.";
+        QTest::newRow("output file elsewhere")
+            << kOutput << 101 << "Outputdata" << true << "Данные для ОРВЕНА России сформированы.";
+        QTest::newRow("branch file in SubmitData") << kBranchFile << 101 << "SubmitData" << false
+                                                   << "Данные для головной образовательной организации сформированы.";
     }
     void fileWrittenWhereChosen()
     {
@@ -227,8 +227,9 @@ private slots:
         Window w(folder, 101);
         w.run(kBackup, [](TfrmShellTView *chooser) { pressLater(chooser->okButton()); });
         const QString copy = folder.file(QStringLiteral("Copy"));
-        QCOMPARE(w.texts(), QStringList{"Копия БД ZORBIS сформирована.\r\nПроверьте наличие файла dbzorbis.zip в папке\r\n"
-                                        + copy});
+        QCOMPARE(
+            w.texts(),
+            QStringList{"Копия БД ZORBIS сформирована.\r\nПроверьте наличие файла dbzorbis.zip в папке\r\n" + copy});
         QCOMPARE(w.opened, QStringList{copy});
         QVERIFY(w.window.database()->isOpen());
         QCOMPARE(w.window.currentId(), 101);
@@ -240,7 +241,8 @@ private slots:
         QVERIFY(w.window.database()->isOpen());
         QCOMPARE(w.window.currentId(), 101);
         QCOMPARE(nameOf(folder.folder().database(), 101), QStringLiteral("Филиал"));
-        QCOMPARE(nameOf(QDir(copy).filePath(QStringLiteral("DBZORBIS-before-restore.mdb")), 101), QStringLiteral("Другой"));
+        QCOMPARE(nameOf(QDir(copy).filePath(QStringLiteral("DBZORBIS-before-restore.mdb")), 101),
+                 QStringLiteral("Другой"));
     }
 
     // Refused while another process holds the database; the window is
@@ -251,11 +253,12 @@ private slots:
         fillFixture(folder);
         Window w(folder, 100);
         QProcess other;
-        other.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                               QStringLiteral("import fcntl, sys\nf = open(sys.argv[1], 'a')\n"
-                                                              "fcntl.flock(f, fcntl.LOCK_SH)\nprint('locked', flush=True)\n"
-                                                              "sys.stdin.read()\n"),
-                                               folder.folder().lockFile()});
+        other.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import fcntl, sys\nf = open(sys.argv[1], 'a')\n"
+                                    "fcntl.flock(f, fcntl.LOCK_SH)\nprint('locked', flush=True)\n"
+                                    "sys.stdin.read()\n"),
+                     folder.folder().lockFile()});
         QVERIFY(other.waitForReadyRead(10000));
         w.run(kBackup, [](TfrmShellTView *chooser) { pressLater(chooser->okButton()); });
         w.ui.files << folder.file(QStringLiteral("dbzorbis.zip"));
@@ -263,8 +266,9 @@ private slots:
         w.run(kRestore);
         other.closeWriteChannel();
         other.waitForFinished(5000);
-        QCOMPARE(w.texts(), (QStringList{"Невозможно создать резервную копию БД.\n\rНаличие активных подключений к БД.",
-                                         "Невозможно восстановить резервную копию БД.\n\rНаличие активных подключений к БД."}));
+        QCOMPARE(w.texts(),
+                 (QStringList{"Невозможно создать резервную копию БД.\n\rНаличие активных подключений к БД.",
+                              "Невозможно восстановить резервную копию БД.\n\rНаличие активных подключений к БД."}));
         QVERIFY(w.opened.isEmpty());
         QVERIFY(w.window.database()->isOpen());
         QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Copy/dbzorbis.zip"))));
@@ -295,12 +299,24 @@ private slots:
         QTest::addColumn<QString>("inFolder"); // "exe", "file", "dir" or ""
         QTest::addColumn<QString>("besideExecutable");
         QTest::addColumn<QString>("expected"); // "folder", "executable" or ""
-        QTest::newRow("in the program folder") << "exe" << "" << "folder";
-        QTest::newRow("beside the executable") << "" << "exe" << "executable";
-        QTest::newRow("both: the program folder's") << "exe" << "exe" << "folder";
-        QTest::newRow("not executable, the other one") << "file" << "exe" << "executable";
-        QTest::newRow("a folder named update") << "dir" << "" << "";
-        QTest::newRow("none") << "" << "" << "";
+        QTest::newRow("in the program folder") << "exe"
+                                               << ""
+                                               << "folder";
+        QTest::newRow("beside the executable") << ""
+                                               << "exe"
+                                               << "executable";
+        QTest::newRow("both: the program folder's") << "exe"
+                                                    << "exe"
+                                                    << "folder";
+        QTest::newRow("not executable, the other one") << "file"
+                                                       << "exe"
+                                                       << "executable";
+        QTest::newRow("a folder named update") << "dir"
+                                               << ""
+                                               << "";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "";
     }
     void findUpdater()
     {
@@ -326,9 +342,10 @@ private slots:
         place(programFolder, inFolder);
         place(executableDir, besideExecutable);
         const QString found = UpdateCommand::findUpdater(programFolder.path(), executableDir.path());
-        const QString want = expected == QLatin1String("folder")       ? programFolder.filePath(QStringLiteral("update"))
-                             : expected == QLatin1String("executable") ? executableDir.filePath(QStringLiteral("update"))
-                                                                       : QString();
+        const QString want = expected == QLatin1String("folder") ? programFolder.filePath(QStringLiteral("update"))
+                             : expected == QLatin1String("executable")
+                                 ? executableDir.filePath(QStringLiteral("update"))
+                                 : QString();
         QCOMPARE(found, want);
     }
 

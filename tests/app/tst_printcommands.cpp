@@ -24,9 +24,9 @@ void prepare(const TestFolder &dir)
 {
     Database db(dir.folder().database());
     db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Университет'), "
-                           "(2, 1, 'Филиал')"));
+                              "(2, 1, 'Филиал')"));
     db.execute(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR5) "
-                           "VALUES (1, 227, 13, 4, 0, 1234.5)"));
+                              "VALUES (1, 227, 13, 4, 0, 1234.5)"));
     for (const char *t : {"REPORT_ZORBIS_Empty.html", "REPORT_ZORBIS.html", "REPORT_ZORBIS_S.html"})
         dir.copyFromProgram(QString::fromLatin1(t));
 }

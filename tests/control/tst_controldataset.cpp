@@ -67,12 +67,17 @@ private slots:
                  "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900101, 'Б корпус')",
                  "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900102, 'А корпус')",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 3, 2, 0, 2)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR13) VALUES (900001, 227, 1, 1, 0, 1.5, 7)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 2, 900101, 1)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900101, 2)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900102, 1)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR13) VALUES (900001, 227, 1, 1, "
+                 "0, 1.5, 7)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 2, "
+                 "900101, 1)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, "
+                 "900101, 2)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, "
+                 "900102, 1)",
                  // a building without a dictionary entry is not in the data set
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 999999, 1)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, "
+                 "999999, 1)",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900002, 227, 1, 1, 0, 9)",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 228, 1, 2, 0, 9)",
              })
@@ -101,10 +106,14 @@ private slots:
                  "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900103, 'Елка')",
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6) "
                  "VALUES (900001, 227, 1, 1, 0, 0, 5, 7, 2.5)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900101, 1)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900102, 2)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900103, 3)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR13) VALUES (900001, 227, 4, 3, 0, -1.25, 1e300)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, "
+                 "900101, 1)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, "
+                 "900102, 2)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, "
+                 "900103, 3)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR13) VALUES (900001, 227, 4, 3, "
+                 "0, -1.25, 1e300)",
                  // Rows that tie on section and row, and buildings whose
                  // names tie, keep the order the engine gave them.
                  "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 4, 3, 7, 4)",
@@ -114,29 +123,41 @@ private slots:
                  "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900106, NULL)",
                  "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900107, X'C3')",
                  "INSERT INTO T_DIC_Building (ID_DIC, NAME) VALUES (900108, X'C4')",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900104, 11)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900105, 12)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900106, 13)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900108, 14)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, 900107, 15)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 2, 900105, 16)",
-                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 2, 900103, 17)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, "
+                 "900104, 11)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, "
+                 "900105, 12)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, "
+                 "900106, 13)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, "
+                 "900108, 14)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 1, "
+                 "900107, 15)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 2, "
+                 "900105, 16)",
+                 "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (900001, 227, 2, 2, "
+                 "900103, 17)",
              })
             db.execNative(QString::fromUtf8(sql), {});
 
         // The statement as it ran through a record set.
-        const RecordSet rs = db.query(QStringLiteral(
-            "SELECT TT.Empty, TT.ID_SECTION, TT.ID_ROW, TT.GR3, TT.GR4, TT.GR5, TT.GR6, TT.GR7, TT.GR8, TT.GR9, TT.GR10, "
-            "TT.GR11, TT.GR12, TT.GR13 "
-            "FROM (SELECT ID, ID_FORM, 0 AS Empty,ID_SECTION,ID_ROW,GR3,GR4,GR5,GR6,GR7,GR8,GR9,GR10,GR11,GR12,GR13 "
-            "FROM T_DATA WHERE ID_SECTION<>2 "
-            "UNION ALL "
-            "SELECT T_DATA.ID AS ID, T_DATA.ID_FORM AS ID_FORM, T_DIC_Building.Name AS Empty, T_DATA.ID_SECTION AS ID_SECTION, "
-            "T_DATA.ID_ROW AS ID_ROW, T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, "
-            "T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "
-            "FROM T_DATA INNER JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC WHERE ID_SECTION=2) AS TT "
-            "WHERE TT.ID=:ID AND TT.ID_FORM=:ID_FORM "
-            "ORDER BY TT.ID_SECTION, TT.ID_ROW, TT.Empty;"),
+        const RecordSet rs = db.query(
+            QStringLiteral(
+                "SELECT TT.Empty, TT.ID_SECTION, TT.ID_ROW, TT.GR3, TT.GR4, TT.GR5, TT.GR6, TT.GR7, TT.GR8, TT.GR9, "
+                "TT.GR10, "
+                "TT.GR11, TT.GR12, TT.GR13 "
+                "FROM (SELECT ID, ID_FORM, 0 AS "
+                "Empty,ID_SECTION,ID_ROW,GR3,GR4,GR5,GR6,GR7,GR8,GR9,GR10,GR11,GR12,GR13 "
+                "FROM T_DATA WHERE ID_SECTION<>2 "
+                "UNION ALL "
+                "SELECT T_DATA.ID AS ID, T_DATA.ID_FORM AS ID_FORM, T_DIC_Building.Name AS Empty, T_DATA.ID_SECTION AS "
+                "ID_SECTION, "
+                "T_DATA.ID_ROW AS ID_ROW, T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, "
+                "T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "
+                "FROM T_DATA INNER JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC WHERE ID_SECTION=2) "
+                "AS TT "
+                "WHERE TT.ID=:ID AND TT.ID_FORM=:ID_FORM "
+                "ORDER BY TT.ID_SECTION, TT.ID_ROW, TT.Empty;"),
             {{QStringLiteral("ID"), 900001}, {QStringLiteral("ID_FORM"), 227}});
         QVector<ControlRecord> expected;
         for (int i = 0; i < rs.count(); ++i) {

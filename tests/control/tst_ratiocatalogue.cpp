@@ -21,21 +21,24 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("listed");
         QTest::newRow("1.1 row loop filled in") << 1 << "Графа 3 строка 03 >=  Графа 4 строка 03" << true;
-        QTest::newRow("1.1 column loop filled in") << 1 << "Строка 01 графа 3 = Сумме строк (02+03+07+08+09) графы 3" << true;
-        QTest::newRow("1.1 rule only for column 3") << 1 << "Строка 01 графа 4 = Сумме строк (02+03+07+08+09) графы 4" << false;
-        QTest::newRow("1.2 academic buildings' Wi-Fi codes") << 2
-            << "Графа 8 строка 01 (наименование здания) - проставляется код от 1 до 6" << true;
-        QTest::newRow("1.2 dormitories have their own codes") << 2
-            << "Графа 8 строка 02 (наименование здания) - проставляется код от 1 до 6" << false;
-        QTest::newRow("1.2 repair year, guarded by the values") << 2
-            << "Графа 6 строка 02 (наименование здания) <=  Графа 7 строка 02 (наименование здания)" << true;
+        QTest::newRow("1.1 column loop filled in")
+            << 1 << "Строка 01 графа 3 = Сумме строк (02+03+07+08+09) графы 3" << true;
+        QTest::newRow("1.1 rule only for column 3")
+            << 1 << "Строка 01 графа 4 = Сумме строк (02+03+07+08+09) графы 4" << false;
+        QTest::newRow("1.2 academic buildings' Wi-Fi codes")
+            << 2 << "Графа 8 строка 01 (наименование здания) - проставляется код от 1 до 6" << true;
+        QTest::newRow("1.2 dormitories have their own codes")
+            << 2 << "Графа 8 строка 02 (наименование здания) - проставляется код от 1 до 6" << false;
+        QTest::newRow("1.2 repair year, guarded by the values")
+            << 2 << "Графа 6 строка 02 (наименование здания) <=  Графа 7 строка 02 (наименование здания)" << true;
         QTest::newRow("2.3 with Internet access") << 8 << "Графа 3 строка 02 - проставляется код от 1 до 8" << true;
-        QTest::newRow("2.3 without Internet access") << 8
-            << "Графа 3 строка 04 - должен быть проставлен код 0, т.к. Раздел 2.1 строка 05 графа 03 = 0" << true;
-        QTest::newRow("3.5 head organisation's ratios") << 18
-            << "Раздел 3.1 графа 9 строка 01 = 0 тогда и только тогда, когда Раздел 3.5 графа 6 строка 08 = 0" << true;
-        QTest::newRow("3.4.2 shares the row loop of 3.4.1") << 17
-            << "Графа 3 строка 01 >=  Сумме граф (5+7+9+11) строки 01" << true;
+        QTest::newRow("2.3 without Internet access")
+            << 8 << "Графа 3 строка 04 - должен быть проставлен код 0, т.к. Раздел 2.1 строка 05 графа 03 = 0" << true;
+        QTest::newRow("3.5 head organisation's ratios")
+            << 18 << "Раздел 3.1 графа 9 строка 01 = 0 тогда и только тогда, когда Раздел 3.5 графа 6 строка 08 = 0"
+            << true;
+        QTest::newRow("3.4.2 shares the row loop of 3.4.1")
+            << 17 << "Графа 3 строка 01 >=  Сумме граф (5+7+9+11) строки 01" << true;
     }
     void listedWhereTheRatioApplies()
     {
@@ -72,7 +75,8 @@ private slots:
                 rules::checkSection({data, 1, 227, section, 1, out});
                 const QStringList listed = rules::ratioNames(section);
                 for (const ProtocolEntry &e : out.entries) {
-                    QVERIFY2(listed.contains(e.name), qPrintable(QStringLiteral("section %1: %2").arg(section).arg(e.name)));
+                    QVERIFY2(listed.contains(e.name),
+                             qPrintable(QStringLiteral("section %1: %2").arg(section).arg(e.name)));
                     seen.insert(QString::number(section) + e.name);
                 }
             }

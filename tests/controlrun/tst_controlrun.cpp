@@ -45,16 +45,10 @@ void addRow(Database &db, int id, int form, int section, int row, double gr3, do
 
 // Row 02 of section 1.1 in column 4 takes part in no ratio of the section,
 // so this is data that passes the control.
-void addPassingData(Database &db, int id)
-{
-    addRow(db, id, 227, 1, 2, 0, 7);
-}
+void addPassingData(Database &db, int id) { addRow(db, id, 227, 1, 2, 0, 7); }
 
 // Column 4 above column 3 in row 03 of section 1.1 breaks its first ratio.
-void addFailingData(Database &db, int id)
-{
-    addRow(db, id, 227, 1, 3, 1, 5);
-}
+void addFailingData(Database &db, int id) { addRow(db, id, 227, 1, 3, 1, 5); }
 
 void addStaleEntry(Database &db)
 {
@@ -66,7 +60,12 @@ QStringList describe(const QVector<ProtocolEntry> &entries)
 {
     QStringList out;
     for (const ProtocolEntry &e : entries)
-        out << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(e.id).arg(e.formId).arg(e.sectionId).arg(e.strk).arg(e.name, e.err);
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                   .arg(e.id)
+                   .arg(e.formId)
+                   .arg(e.sectionId)
+                   .arg(e.strk)
+                   .arg(e.name, e.err);
     return out;
 }
 
@@ -96,35 +95,58 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("valid");
 
-        QTest::newRow("okpo first pass") << "OKPO" << "12345678" << true;
-        QTest::newRow("okpo wrong check digit") << "OKPO" << "12345679" << false;
-        QTest::newRow("okpo second pass") << "OKPO" << "10000062" << true;
-        QTest::newRow("okpo both passes ten") << "OKPO" << "10000640" << true;
-        QTest::newRow("okpo seven characters") << "OKPO" << "1234567" << false;
-        QTest::newRow("okpo nine characters") << "OKPO" << "123456780" << false;
-        QTest::newRow("okpo letter") << "OKPO" << "1234567A" << false;
-        QTest::newRow("okpo empty") << "OKPO" << "" << false;
+        QTest::newRow("okpo first pass") << "OKPO"
+                                         << "12345678" << true;
+        QTest::newRow("okpo wrong check digit") << "OKPO"
+                                                << "12345679" << false;
+        QTest::newRow("okpo second pass") << "OKPO"
+                                          << "10000062" << true;
+        QTest::newRow("okpo both passes ten") << "OKPO"
+                                              << "10000640" << true;
+        QTest::newRow("okpo seven characters") << "OKPO"
+                                               << "1234567" << false;
+        QTest::newRow("okpo nine characters") << "OKPO"
+                                              << "123456780" << false;
+        QTest::newRow("okpo letter") << "OKPO"
+                                     << "1234567A" << false;
+        QTest::newRow("okpo empty") << "OKPO"
+                                    << "" << false;
 
-        QTest::newRow("inn valid") << "INN" << "1234567894" << true;
+        QTest::newRow("inn valid") << "INN"
+                                   << "1234567894" << true;
         for (int d = 0; d <= 9; ++d)
             if (d != 4)
                 QTest::addRow("inn check digit %d", d) << "INN" << QStringLiteral("123456789%1").arg(d) << false;
-        QTest::newRow("inn twelve digits") << "INN" << "123456789012" << false;
-        QTest::newRow("inn letter") << "INN" << "12345678A4" << false;
-        QTest::newRow("inn remainder ten") << "INN" << "0000060000" << true; // 6*9 = 54, 54 mod 11 = 10 -> 0
+        QTest::newRow("inn twelve digits") << "INN"
+                                           << "123456789012" << false;
+        QTest::newRow("inn letter") << "INN"
+                                    << "12345678A4" << false;
+        QTest::newRow("inn remainder ten") << "INN"
+                                           << "0000060000" << true; // 6*9 = 54, 54 mod 11 = 10 -> 0
 
-        QTest::newRow("kpp nine letters") << "KPP" << "ABCDEFGHI" << true;
-        QTest::newRow("kpp nine digits") << "KPP" << "123456789" << true;
-        QTest::newRow("kpp eight digits") << "KPP" << "12345678" << false;
-        QTest::newRow("kpp empty") << "KPP" << "" << false;
+        QTest::newRow("kpp nine letters") << "KPP"
+                                          << "ABCDEFGHI" << true;
+        QTest::newRow("kpp nine digits") << "KPP"
+                                         << "123456789" << true;
+        QTest::newRow("kpp eight digits") << "KPP"
+                                          << "12345678" << false;
+        QTest::newRow("kpp empty") << "KPP"
+                                   << "" << false;
 
-        QTest::newRow("ogrn valid") << "OGRN" << "1020304050601" << true;
-        QTest::newRow("ogrn remainder ten") << "OGRN" << "1000000000000" << true;
-        QTest::newRow("ogrn wrong check digit") << "OGRN" << "1020304050602" << false;
-        QTest::newRow("ogrn twelve characters") << "OGRN" << "102030405060" << false;
-        QTest::newRow("ogrn space inside") << "OGRN" << "10203 4050601" << false;
-        QTest::newRow("ogrn letter as check") << "OGRN" << "102030405060A" << false;
-        QTest::newRow("ogrn leading space") << "OGRN" << " 020304050601" << false;
+        QTest::newRow("ogrn valid") << "OGRN"
+                                    << "1020304050601" << true;
+        QTest::newRow("ogrn remainder ten") << "OGRN"
+                                            << "1000000000000" << true;
+        QTest::newRow("ogrn wrong check digit") << "OGRN"
+                                                << "1020304050602" << false;
+        QTest::newRow("ogrn twelve characters") << "OGRN"
+                                                << "102030405060" << false;
+        QTest::newRow("ogrn space inside") << "OGRN"
+                                           << "10203 4050601" << false;
+        QTest::newRow("ogrn letter as check") << "OGRN"
+                                              << "102030405060A" << false;
+        QTest::newRow("ogrn leading space") << "OGRN"
+                                            << " 020304050601" << false;
     }
     void validators()
     {
@@ -155,17 +177,17 @@ private slots:
                                  QStringLiteral("1020304050601")};
         QTest::newRow("valid codes") << "t1" << 227 << 1.0 << valid << QStringList();
         QTest::newRow("all null") << "t1" << 227 << 1.0 << QVariantList{kNull, kNull, kNull, kNull}
-                                  << QStringList{
-                                         "7|227|0|1|Код ИНН|Не заполнено поле ИНН в реквизитах организации",
-                                         "7|227|0|2|Код КПП|Не заполнено поле КПП в реквизитах организации",
-                                         "7|227|0|3|Код ОКПО|Не заполнено поле ОКПО в реквизитах организации",
-                                         "7|227|0|4|Код ОГРН|Не заполнено поле ОГРН в реквизитах организации"};
-        QTest::newRow("all empty text")
-            << "t1" << 227 << 1.0 << QVariantList{QString(""), QString(""), QString(""), QString("")}
-            << QStringList{"7|227|0|1|Некорректное значение ИНН в реквизитах организации|",
-                           "7|227|0|2|Некорректное значение КПП в реквизитах организации|",
-                           "7|227|0|3|Некорректное значение ОКПО в реквизитах организации|",
-                           "7|227|0|4|Некорректное значение ОГРН в реквизитах организации|"};
+                                  << QStringList{"7|227|0|1|Код ИНН|Не заполнено поле ИНН в реквизитах организации",
+                                                 "7|227|0|2|Код КПП|Не заполнено поле КПП в реквизитах организации",
+                                                 "7|227|0|3|Код ОКПО|Не заполнено поле ОКПО в реквизитах организации",
+                                                 "7|227|0|4|Код ОГРН|Не заполнено поле ОГРН в реквизитах организации"};
+        QTest::newRow("all empty text") << "t1" << 227 << 1.0
+                                        << QVariantList{QString(""), QString(""), QString(""), QString("")}
+                                        << QStringList{
+                                               "7|227|0|1|Некорректное значение ИНН в реквизитах организации|",
+                                               "7|227|0|2|Некорректное значение КПП в реквизитах организации|",
+                                               "7|227|0|3|Некорректное значение ОКПО в реквизитах организации|",
+                                               "7|227|0|4|Некорректное значение ОГРН в реквизитах организации|"};
         QTest::newRow("malformed codes keep their text")
             << "t1" << 227 << 1.0
             << QVariantList{QStringLiteral("123456789012"), QStringLiteral("12345678"), QStringLiteral("1234567A"),
@@ -179,8 +201,8 @@ private slots:
             << QStringList{"7|227|0|2|Код КПП|Не заполнено поле КПП в реквизитах организации"};
         QTest::newRow("territory that does not check")
             << "t99" << 227 << 1.0 << QVariantList{kNull, kNull, kNull, kNull} << QStringList();
-        QTest::newRow("unknown territory") << "zz" << 227 << 1.0 << QVariantList{kNull, kNull, kNull, kNull}
-                                           << QStringList();
+        QTest::newRow("unknown territory")
+            << "zz" << 227 << 1.0 << QVariantList{kNull, kNull, kNull, kNull} << QStringList();
         QTest::newRow("data of another form counts")
             << "t1" << 300 << 1.0 << QVariantList{valid[0], valid[1], valid[2], kNull}
             << QStringList{"7|227|0|4|Код ОГРН|Не заполнено поле ОГРН в реквизитах организации"};
@@ -333,8 +355,8 @@ private slots:
         addRegions(db);
         addOrganisation(db, 1, 1, QStringLiteral("t1"), kNull, QStringLiteral("123456789"), QStringLiteral("12345678"),
                         QStringLiteral("1020304050601"));
-        addOrganisation(db, 2, 1, QStringLiteral("t1"), QStringLiteral("1234567894"), kNull,
-                        QStringLiteral("12345678"), QStringLiteral("1020304050601"));
+        addOrganisation(db, 2, 1, QStringLiteral("t1"), QStringLiteral("1234567894"), kNull, QStringLiteral("12345678"),
+                        QStringLiteral("1020304050601"));
         addPassingData(db, 1);
         addPassingData(db, 2);
         ListProtocol out;

@@ -37,13 +37,20 @@ int jetExec(Database &db, const QString &jet, const QVariantMap &params = {})
 void fillFixture(Database &db)
 {
     jetExec(db, QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES (\"t1\", \"01\", 5, \"Край\")"));
-    jetExec(db, QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES (\"t2\", \"02\", 120, \"Страна\")"));
-    jetExec(db, QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, TER, INN) VALUES (1, 1, \"Голова\", \"t1\", \"1234567894\")"));
-    jetExec(db, QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, TER) VALUES (2, 1, \"Филиал\", \"t2\")"));
-    jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4) VALUES (1, 227, 1, 1, 0, 1, 2.5)"));
-    jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (1, 227, 1, 2, 0)"));
-    jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (2, 227, 1, 1, 0, 4)"));
-    jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (1, 227, 2, 1, 3, 1)"));
+    jetExec(db,
+            QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES (\"t2\", \"02\", 120, \"Страна\")"));
+    jetExec(db, QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, TER, INN) VALUES (1, 1, \"Голова\", "
+                               "\"t1\", \"1234567894\")"));
+    jetExec(db,
+            QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, TER) VALUES (2, 1, \"Филиал\", \"t2\")"));
+    jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4) VALUES (1, "
+                               "227, 1, 1, 0, 1, 2.5)"));
+    jetExec(db,
+            QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) VALUES (1, 227, 1, 2, 0)"));
+    jetExec(db, QStringLiteral(
+                    "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (2, 227, 1, 1, 0, 4)"));
+    jetExec(db, QStringLiteral(
+                    "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (1, 227, 2, 1, 3, 1)"));
 }
 
 QString lines(std::initializer_list<const char *> parts)
@@ -65,13 +72,20 @@ private slots:
     {
         QTest::addColumn<QString>("jet");
         QTest::addColumn<QString>("sqlite");
-        QTest::newRow("delete star") << "DELETE * FROM T_ERROR;" << "DELETE FROM T_ERROR;";
-        QTest::newRow("double-quoted literal") << "WHERE NAME = \"a'b\"" << "WHERE NAME = 'a''b'";
-        QTest::newRow("doubled quote") << "SELECT \"say \"\"hi\"\"\"" << "SELECT 'say \"hi\"'";
-        QTest::newRow("true in text kept") << "SELECT \"True\", True" << "SELECT 'True', 1";
-        QTest::newRow("brackets kept") << "[T_SECTION].[InRep]=True" << "[T_SECTION].[InRep]=1";
-        QTest::newRow("ampersand") << "SELECT A & \"-\" & B" << "SELECT A || '-' || B";
-        QTest::newRow("format now") << "SELECT Format(Now(),\"YYYYMMDD\")" << "SELECT strftime('%Y%m%d','now','localtime')";
+        QTest::newRow("delete star") << "DELETE * FROM T_ERROR;"
+                                     << "DELETE FROM T_ERROR;";
+        QTest::newRow("double-quoted literal") << "WHERE NAME = \"a'b\""
+                                               << "WHERE NAME = 'a''b'";
+        QTest::newRow("doubled quote") << "SELECT \"say \"\"hi\"\"\""
+                                       << "SELECT 'say \"hi\"'";
+        QTest::newRow("true in text kept") << "SELECT \"True\", True"
+                                           << "SELECT 'True', 1";
+        QTest::newRow("brackets kept") << "[T_SECTION].[InRep]=True"
+                                       << "[T_SECTION].[InRep]=1";
+        QTest::newRow("ampersand") << "SELECT A & \"-\" & B"
+                                   << "SELECT A || '-' || B";
+        QTest::newRow("format now") << "SELECT Format(Now(),\"YYYYMMDD\")"
+                                    << "SELECT strftime('%Y%m%d','now','localtime')";
     }
     void translation()
     {
@@ -96,66 +110,87 @@ private slots:
                       "ORDER BY ID, ID_FORM, ID_SECTION, ID_ROW;"})
             << org1 << 2;
         QTest::newRow("requisites of a subject's organisation")
-            << lines({"SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN",
-                      "FROM T_REGION INNER JOIN (T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID) ON T_REGION.TER = T_INSTITUTION.TER",
+            << lines({"SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, "
+                      "T_INSTITUTION.OGRN",
+                      "FROM T_REGION INNER JOIN (T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID) ON "
+                      "T_REGION.TER = T_INSTITUTION.TER",
                       "WHERE (((T_INSTITUTION.ID)=:ID) AND ((T_REGION.SortingAZ)<100))",
-                      "GROUP BY T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN",
+                      "GROUP BY T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, "
+                      "T_INSTITUTION.OGRN",
                       "HAVING (((Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]))>0));"})
             << QVariantMap{{QStringLiteral("ID"), 1}} << 1;
         QTest::newRow("requisites of a foreign organisation")
-            << lines({"SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN",
-                      "FROM T_REGION INNER JOIN (T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID) ON T_REGION.TER = T_INSTITUTION.TER",
+            << lines({"SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, "
+                      "T_INSTITUTION.OGRN",
+                      "FROM T_REGION INNER JOIN (T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID) ON "
+                      "T_REGION.TER = T_INSTITUTION.TER",
                       "WHERE (((T_INSTITUTION.ID)=:ID) AND ((T_REGION.SortingAZ)<100))",
-                      "GROUP BY T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN",
+                      "GROUP BY T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, "
+                      "T_INSTITUTION.OGRN",
                       "HAVING (((Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]))>0));"})
             << QVariantMap{{QStringLiteral("ID"), 2}} << 0;
         QTest::newRow("control data set")
-            << lines({"SELECT TT.Empty, TT.ID_SECTION, TT.ID_ROW, TT.GR3, TT.GR4, TT.GR5, TT.GR6, TT.GR7, TT.GR8, TT.GR9, TT.GR10, TT.GR11, TT.GR12, TT.GR13",
-                      "FROM (SELECT ID, ID_FORM, 0 AS Empty,ID_SECTION,ID_ROW,GR3,GR4,GR5,GR6,GR7,GR8,GR9,GR10,GR11,GR12,GR13 FROM T_DATA WHERE ID_SECTION<>2",
+            << lines({"SELECT TT.Empty, TT.ID_SECTION, TT.ID_ROW, TT.GR3, TT.GR4, TT.GR5, TT.GR6, TT.GR7, TT.GR8, "
+                      "TT.GR9, TT.GR10, TT.GR11, TT.GR12, TT.GR13",
+                      "FROM (SELECT ID, ID_FORM, 0 AS "
+                      "Empty,ID_SECTION,ID_ROW,GR3,GR4,GR5,GR6,GR7,GR8,GR9,GR10,GR11,GR12,GR13 FROM T_DATA WHERE "
+                      "ID_SECTION<>2",
                       "UNION ALL",
-                      "SELECT T_DATA.ID AS ID, T_DATA.ID_FORM AS ID_FORM, T_DIC_Building.Name AS Empty, T_DATA.ID_SECTION AS ID_SECTION, T_DATA.ID_ROW AS ID_ROW, T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, ",
+                      "SELECT T_DATA.ID AS ID, T_DATA.ID_FORM AS ID_FORM, T_DIC_Building.Name AS Empty, "
+                      "T_DATA.ID_SECTION AS ID_SECTION, T_DATA.ID_ROW AS ID_ROW, T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, "
+                      "T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, ",
                       "T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13",
-                      "FROM T_DATA INNER JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC WHERE ID_SECTION=2) AS TT",
-                      "WHERE TT.ID=:ID AND TT.ID_FORM=:ID_FORM",
-                      "ORDER BY TT.ID_SECTION, TT.ID_ROW, TT.Empty;"})
+                      "FROM T_DATA INNER JOIN T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC WHERE "
+                      "ID_SECTION=2) AS TT",
+                      "WHERE TT.ID=:ID AND TT.ID_FORM=:ID_FORM", "ORDER BY TT.ID_SECTION, TT.ID_ROW, TT.Empty;"})
             << org1 << 3;
         QTest::newRow("organisations of the output file")
             << lines({"SELECT T_DATA.ID", "FROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID",
-                      "WHERE T_DATA.ID_Form=:ID_FORM AND ([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0",
+                      "WHERE T_DATA.ID_Form=:ID_FORM AND "
+                      "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0",
                       "GROUP BY T_DATA.ID"})
             << form << 2;
         QTest::newRow("own hash rows")
-            << lines({"SELECT T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 ",
+            << lines({"SELECT T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, T_DATA.GR9, "
+                      "T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 ",
                       "FROM T_DATA INNER JOIN T_INSTITUTION ON T_DATA.ID = T_INSTITUTION.ID ",
                       "WHERE T_INSTITUTION.ID=:ID AND T_DATA.ID_Form=:ID_FORM AND ",
                       "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0",
                       "ORDER BY T_INSTITUTION.ID, T_DATA.ID_Form, T_DATA.ID_Section, T_DATA.ID_Row, T_Data.Dic_val;"})
             << org1 << 2;
         QTest::newRow("consolidated hash rows")
-            << lines({"SELECT Sum(T_DATA.GR3) AS GR3, Sum(T_DATA.GR4) AS GR4, Sum(T_DATA.GR5) AS GR5, Sum(T_DATA.GR6) AS GR6, Sum(T_DATA.GR7) AS GR7, Sum(T_DATA.GR8) AS GR8, Sum(T_DATA.GR9) AS GR9, Sum(T_DATA.GR10) AS GR10, Sum(T_DATA.GR11) AS GR11, Sum(T_DATA.GR12) AS GR12,",
+            << lines({"SELECT Sum(T_DATA.GR3) AS GR3, Sum(T_DATA.GR4) AS GR4, Sum(T_DATA.GR5) AS GR5, Sum(T_DATA.GR6) "
+                      "AS GR6, Sum(T_DATA.GR7) AS GR7, Sum(T_DATA.GR8) AS GR8, Sum(T_DATA.GR9) AS GR9, "
+                      "Sum(T_DATA.GR10) AS GR10, Sum(T_DATA.GR11) AS GR11, Sum(T_DATA.GR12) AS GR12,",
                       "Sum(T_DATA.GR13) AS GR13",
-                      "FROM (T_INSTITUTION INNER JOIN T_INSTITUTION AS T_INSTITUTION_1 ON T_INSTITUTION.PARENT_ID = T_INSTITUTION_1.ID) INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID",
+                      "FROM (T_INSTITUTION INNER JOIN T_INSTITUTION AS T_INSTITUTION_1 ON T_INSTITUTION.PARENT_ID = "
+                      "T_INSTITUTION_1.ID) INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID",
                       "WHERE ((([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0))",
-                      "GROUP BY T_DATA.ID_Section, T_INSTITUTION_1.ID, T_DATA.ID_Form, T_DATA.ID_Section, T_DATA.ID_Row, T_DATA.Dic_Val",
+                      "GROUP BY T_DATA.ID_Section, T_INSTITUTION_1.ID, T_DATA.ID_Form, T_DATA.ID_Section, "
+                      "T_DATA.ID_Row, T_DATA.Dic_Val",
                       "HAVING (((T_INSTITUTION_1.ID)=:ID) AND ((T_DATA.ID_Form)=:ID_FORM))",
                       "ORDER BY T_INSTITUTION_1.ID, T_DATA.ID_Form, T_DATA.ID_Section, T_DATA.ID_Row, T_DATA.Dic_Val;"})
             << org1 << 2;
         QTest::newRow("required sections")
             << lines({"SELECT T_SECTION.ID_SECTION, T_SECTION.NAME_SHORT", "FROM T_SECTION",
-                      "WHERE (((T_SECTION.ID_FORM)=227) AND ((T_SECTION.InRep)=True) AND ((T_SECTION.ID_SECTION) Not In (SELECT T_DATA.ID_Section ",
+                      "WHERE (((T_SECTION.ID_FORM)=227) AND ((T_SECTION.InRep)=True) AND ((T_SECTION.ID_SECTION) Not "
+                      "In (SELECT T_DATA.ID_Section ",
                       "FROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID",
                       "WHERE (((T_DATA.ID_Form)=227) AND ((T_INSTITUTION.ID)=1) AND",
                       "(([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0))",
                       "GROUP BY T_DATA.ID_Section)))", "ORDER BY T_SECTION.ID_SECTION;"})
             << QVariantMap() << -1;
         QTest::newRow("branch list with data flag")
-            << lines({"SELECT T_INSTITUTION.ID, T_INSTITUTION.PARENT_ID, T_INSTITUTION.NAME, IIf([T_INSTITUTION].[ID] In ",
+            << lines({"SELECT T_INSTITUTION.ID, T_INSTITUTION.PARENT_ID, T_INSTITUTION.NAME, IIf([T_INSTITUTION].[ID] "
+                      "In ",
                       "(SELECT T_INSTITUTION.ID FROM T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID ",
-                      "WHERE ((([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0) AND ((T_DATA.ID_Form)=227))",
+                      "WHERE ((([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0) AND "
+                      "((T_DATA.ID_Form)=227))",
                       "GROUP BY T_INSTITUTION.ID),1,0) AS CheckData", "FROM T_INSTITUTION",
                       "WHERE (((T_INSTITUTION.PARENT_ID)<>[ID]));"})
             << QVariantMap() << 1;
-        QTest::newRow("largest identifier") << "SELECT MAX(T_INSTITUTION.ID) AS [MAXID] FROM T_INSTITUTION" << QVariantMap() << 1;
+        QTest::newRow("largest identifier")
+            << "SELECT MAX(T_INSTITUTION.ID) AS [MAXID] FROM T_INSTITUTION" << QVariantMap() << 1;
         QTest::newRow("form of a restored copy") << "SELECT ID FROM T_FORMS" << QVariantMap() << 1;
         QTest::newRow("protocol of an organisation")
             << lines({"SELECT T_ERROR.ID, T_ERROR.Form_ID, T_ERROR.Section_ID, T_ERROR.STRK, T_ERROR.Name, T_ERROR.ERR",
@@ -181,20 +216,23 @@ private slots:
         Database db(dir.folder().database());
         fillFixture(db);
         // The branch list flags the branch, which has data.
-        const RecordSet branches = jetSelect(db, QStringLiteral(
-            "SELECT T_INSTITUTION.ID, IIf([T_INSTITUTION].[ID] In (SELECT T_DATA.ID FROM T_DATA WHERE "
-            "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0),1,0) AS CheckData "
-            "FROM T_INSTITUTION WHERE (((T_INSTITUTION.PARENT_ID)<>[ID]));"));
+        const RecordSet branches = jetSelect(
+            db, QStringLiteral(
+                    "SELECT T_INSTITUTION.ID, IIf([T_INSTITUTION].[ID] In (SELECT T_DATA.ID FROM T_DATA WHERE "
+                    "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0),1,0) AS CheckData "
+                    "FROM T_INSTITUTION WHERE (((T_INSTITUTION.PARENT_ID)<>[ID]));"));
         QCOMPARE(branches.value(QStringLiteral("ID")).toInt(), 2);
         QCOMPARE(branches.value(QStringLiteral("CheckData")).toInt(), 1);
         // The control data set names the building and orders by section, row.
-        const RecordSet cds = jetSelect(db, 
-            QStringLiteral("SELECT TT.Empty, TT.ID_SECTION FROM (SELECT ID, ID_FORM, 0 AS Empty, ID_SECTION FROM T_DATA "
-                           "WHERE ID_SECTION<>2 UNION ALL SELECT T_DATA.ID AS ID, T_DATA.ID_FORM AS ID_FORM, "
-                           "T_DIC_Building.Name AS Empty, T_DATA.ID_SECTION AS ID_SECTION FROM T_DATA INNER JOIN "
-                           "T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC WHERE ID_SECTION=2) AS TT "
-                           "WHERE TT.ID=:ID ORDER BY TT.ID_SECTION, TT.Empty;"),
-            {{QStringLiteral("ID"), 1}});
+        const RecordSet cds =
+            jetSelect(db,
+                      QStringLiteral(
+                          "SELECT TT.Empty, TT.ID_SECTION FROM (SELECT ID, ID_FORM, 0 AS Empty, ID_SECTION FROM T_DATA "
+                          "WHERE ID_SECTION<>2 UNION ALL SELECT T_DATA.ID AS ID, T_DATA.ID_FORM AS ID_FORM, "
+                          "T_DIC_Building.Name AS Empty, T_DATA.ID_SECTION AS ID_SECTION FROM T_DATA INNER JOIN "
+                          "T_DIC_Building ON T_DATA.Dic_Val = T_DIC_Building.ID_DIC WHERE ID_SECTION=2) AS TT "
+                          "WHERE TT.ID=:ID ORDER BY TT.ID_SECTION, TT.Empty;"),
+                      {{QStringLiteral("ID"), 1}});
         QCOMPARE(cds.valueAt(2, 1).toInt(), 2);
         QVERIFY(!cds.valueAt(2, 0).toString().isEmpty());
         QCOMPARE(cds.valueAt(0, 0).toString(), QStringLiteral("0"));
@@ -203,8 +241,9 @@ private slots:
         jetExec(db, QStringLiteral("DELETE * FROM T_ERROR;"));
         QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 0);
         // The date of the output file's name.
-        QCOMPARE(jetScalar(db, QStringLiteral("SELECT Format(Now(),\"YYYYMMDD\") FROM T_FORMS WHERE ID=227")).toString(),
-                 QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+        QCOMPARE(
+            jetScalar(db, QStringLiteral("SELECT Format(Now(),\"YYYYMMDD\") FROM T_FORMS WHERE ID=227")).toString(),
+            QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
         // A named parameter that only prefixes another is bound on its own.
         QCOMPARE(jetSelect(db, QStringLiteral("SELECT * FROM T_DATA WHERE ID_FORM=:ID_FORM"),
                            {{QStringLiteral("ID"), 2}, {QStringLiteral("ID_FORM"), 227}})
@@ -244,14 +283,18 @@ private slots:
 
         // Row completion adds each missing row once, with zeros.
         const QVariantList args{QStringLiteral("2"), QStringLiteral("227"), QStringLiteral("1")};
-        const int rows = jetScalar(db, QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=227 AND ID_SECTION=1")).toInt();
+        const int rows =
+            jetScalar(db, QStringLiteral("SELECT count(*) FROM T_FORM_ROW WHERE ID_FORM=227 AND ID_SECTION=1")).toInt();
         QVERIFY(rows > 1);
         QVERIFY(!db.openQuery(QStringLiteral("Q_Count_Primary_Add"), args).isEmpty());
         db.execQuery(QStringLiteral("Q_Primary_Add"), args);
         QVERIFY(db.openQuery(QStringLiteral("Q_Count_Primary_Add"), args).isEmpty());
         db.execQuery(QStringLiteral("Q_Primary_Add"), args);
-        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2 AND ID_SECTION=1")).toInt(), rows);
-        QCOMPARE(jetScalar(db, QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=2 AND ID_SECTION=1 AND ID_ROW=1")).toDouble(), 4.0);
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=2 AND ID_SECTION=1")).toInt(),
+                 rows);
+        QCOMPARE(
+            jetScalar(db, QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=2 AND ID_SECTION=1 AND ID_ROW=1")).toDouble(),
+            4.0);
         QCOMPARE(jetScalar(db, QStringLiteral("SELECT Sum(GR5) FROM T_DATA WHERE ID=2")).toDouble(), 0.0);
 
         // Buildings already in the row are not offered again.
@@ -337,16 +380,24 @@ private slots:
                                        << QString() << 9007199254740992.0;
         QTest::newRow("real") << "2.5" << type(Statement::Type::Real) << "2.5" << QString() << 2.5;
         QTest::newRow("real of a whole number") << "3.0" << type(Statement::Type::Real) << "3" << QString() << 3.0;
-        QTest::newRow("infinity") << "1e999" << type(Statement::Type::Real) << "inf" << "бесконечность" << 0.0;
-        QTest::newRow("minus infinity") << "-1e999" << type(Statement::Type::Real) << "-inf" << "минус бесконечность" << 0.0;
-        QTest::newRow("text of a number") << "'12'" << type(Statement::Type::Text) << "12" << "текст «12»" << 0.0;
-        QTest::newRow("decimal comma") << "'1,5'" << type(Statement::Type::Text) << "1,5" << "текст «1,5»" << 0.0;
+        QTest::newRow("infinity") << "1e999" << type(Statement::Type::Real) << "inf"
+                                  << "бесконечность" << 0.0;
+        QTest::newRow("minus infinity") << "-1e999" << type(Statement::Type::Real) << "-inf"
+                                        << "минус бесконечность" << 0.0;
+        QTest::newRow("text of a number") << "'12'" << type(Statement::Type::Text) << "12"
+                                          << "текст «12»" << 0.0;
+        QTest::newRow("decimal comma") << "'1,5'" << type(Statement::Type::Text) << "1,5"
+                                       << "текст «1,5»" << 0.0;
         QTest::newRow("Cyrillic text with a line break")
-            << "'Ёлка' || char(10) || 'ель'" << type(Statement::Type::Text) << "Ёлка\nель" << "текст «Ёлка ель»" << 0.0;
+            << "'Ёлка' || char(10) || 'ель'" << type(Statement::Type::Text) << "Ёлка\nель"
+            << "текст «Ёлка ель»" << 0.0;
         QTest::newRow("long text") << "'" + QString(50, QLatin1Char('x')) + "'" << type(Statement::Type::Text)
                                    << QString(50, QLatin1Char('x')) << "текст «" + QString(40, QLatin1Char('x')) + "…»"
                                    << 0.0;
-        QTest::newRow("bytes") << "x'00ff41'" << type(Statement::Type::Blob) << QString::fromUtf8("\0\xef\xbf\xbd" "A", 5)
+        QTest::newRow("bytes") << "x'00ff41'" << type(Statement::Type::Blob)
+                               << QString::fromUtf8("\0\xef\xbf\xbd"
+                                                    "A",
+                                                    5)
                                << "двоичные данные (3 байт)" << 0.0;
     }
     void columnReads()
@@ -370,8 +421,12 @@ private slots:
         const QVariant stored = db.selectNative(QString::fromUtf8(sql), {}).value(0);
         QCOMPARE(st.value(0).isNull(), stored.isNull());
         if (type == int(Statement::Type::Blob)) {
-            QCOMPARE(st.value(0), QVariant(QByteArray("\0\xff" "A", 3)));
-            QCOMPARE(st.bytes(0), QByteArray("\0\xff" "A", 3));
+            QCOMPARE(st.value(0), QVariant(QByteArray("\0\xff"
+                                                      "A",
+                                                      3)));
+            QCOMPARE(st.bytes(0), QByteArray("\0\xff"
+                                             "A",
+                                             3));
         } else if (!stored.isNull()) {
             QCOMPARE(st.value(0).typeId(), stored.typeId());
             if (stored.typeId() == QMetaType::Double)
@@ -409,7 +464,14 @@ private slots:
         Statement insert(db, "INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) VALUES (?,?,?,?,?,?)");
         const QVariantList values{qint64(1) << 40, 227, true, 2.5, QByteArray("\x01\x02", 2), QVariant()};
         QCOMPARE(insert.bindAll(values).run(), 1);
-        QCOMPARE(insert.bind(1, 7).bind(2, qint64(227)).bind(3, 1.0).bind(4, QString()).bind(5, QStringLiteral("Имя")).bindNull(6).run(), 1);
+        QCOMPARE(insert.bind(1, 7)
+                     .bind(2, qint64(227))
+                     .bind(3, 1.0)
+                     .bind(4, QString())
+                     .bind(5, QStringLiteral("Имя"))
+                     .bindNull(6)
+                     .run(),
+                 1);
         Statement types(db, "SELECT typeof(ID), typeof(Form_ID), typeof(Section_ID), typeof(STRK), typeof(Name), "
                             "typeof(ERR), Name FROM T_ERROR ORDER BY rowid");
         QStringList rows;
@@ -423,7 +485,8 @@ private slots:
         // QString is the empty text, never NULL.
         QCOMPARE(rows, (QStringList{QStringLiteral("integer integer integer real blob null"),
                                     QStringLiteral("integer integer integer text text null")}));
-        QCOMPARE(jetScalar(db, QStringLiteral("SELECT Name FROM T_ERROR WHERE ID=7")).toString(), QStringLiteral("Имя"));
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT Name FROM T_ERROR WHERE ID=7")).toString(),
+                 QStringLiteral("Имя"));
     }
 
     // A script of several statements runs them all; the first failure stops
@@ -435,7 +498,8 @@ private slots:
         db.execScript(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Name) VALUES (1, 227, 'а;б');\n"
                                      "INSERT INTO T_ERROR (ID, Form_ID) VALUES (2, 227);"));
         QCOMPARE(jetScalar(db, QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 2);
-        QCOMPARE(jetScalar(db, QStringLiteral("SELECT Name FROM T_ERROR WHERE ID=1")).toString(), QStringLiteral("а;б"));
+        QCOMPARE(jetScalar(db, QStringLiteral("SELECT Name FROM T_ERROR WHERE ID=1")).toString(),
+                 QStringLiteral("а;б"));
         try {
             db.execScript(QStringLiteral("DELETE FROM T_ERROR; SELECT * FROM T_NOTHING; DELETE FROM T_FORMS;"));
             QFAIL("ran");
@@ -451,9 +515,16 @@ private slots:
         TestFolder dir;
         Database db(dir.folder().database());
         fillFixture(db);
-        QVERIFY_THROWS_EXCEPTION(Error, jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW) VALUES (1, 227, 256, 1)")));
-        QVERIFY_THROWS_EXCEPTION(Error, jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 227, 3, 1, NULL)")));
-        QVERIFY_THROWS_EXCEPTION(Error, jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW) VALUES (77, 227, 3, 1)")));
+        QVERIFY_THROWS_EXCEPTION(
+            Error, jetExec(db, QStringLiteral(
+                                   "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW) VALUES (1, 227, 256, 1)")));
+        QVERIFY_THROWS_EXCEPTION(
+            Error,
+            jetExec(db, QStringLiteral(
+                            "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, GR3) VALUES (1, 227, 3, 1, NULL)")));
+        QVERIFY_THROWS_EXCEPTION(
+            Error,
+            jetExec(db, QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW) VALUES (77, 227, 3, 1)")));
         QVERIFY_THROWS_EXCEPTION(Error, jetExec(db, QStringLiteral("SELECT * FROM T_NOTHING")));
     }
 
@@ -484,7 +555,9 @@ private slots:
         data.setValue(QStringLiteral("GR5"), 7.5);
         QCOMPARE(data.state(), RecordSet::State::Edit);
         data.finishEdit();
-        QCOMPARE(jetScalar(db, QStringLiteral("SELECT GR5 FROM T_DATA WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=2")).toDouble(), 7.5);
+        QCOMPARE(
+            jetScalar(db, QStringLiteral("SELECT GR5 FROM T_DATA WHERE ID=1 AND ID_SECTION=1 AND ID_ROW=2")).toDouble(),
+            7.5);
         data.edit();
         data.finishEdit();
         QCOMPARE(data.state(), RecordSet::State::Browse);
@@ -526,10 +599,12 @@ private slots:
 
         RecordSet buildings = db.openQuery(QStringLiteral("Q_DIC_Building_UP"), {1, 227, 2, 1});
         buildings.setSort(QStringLiteral("[KOD] DESC"));
-        QVERIFY(buildings.valueAt(0, QStringLiteral("KOD")).toInt() > buildings.valueAt(1, QStringLiteral("KOD")).toInt());
+        QVERIFY(buildings.valueAt(0, QStringLiteral("KOD")).toInt() >
+                buildings.valueAt(1, QStringLiteral("KOD")).toInt());
         buildings.setSort(QStringLiteral("[NAME] ASC"));
-        QVERIFY(buildings.valueAt(0, QStringLiteral("NAME")).toString().compare(
-                    buildings.valueAt(1, QStringLiteral("NAME")).toString(), Qt::CaseInsensitive) <= 0);
+        QVERIFY(buildings.valueAt(0, QStringLiteral("NAME"))
+                    .toString()
+                    .compare(buildings.valueAt(1, QStringLiteral("NAME")).toString(), Qt::CaseInsensitive) <= 0);
     }
 
     // No path writes an infinity or NaN into the file: it would be read

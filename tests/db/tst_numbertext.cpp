@@ -106,7 +106,9 @@ private slots:
                     expected.remove(0, 1);
                 if (numtext::fixed(v, d) != expected)
                     QFAIL(qPrintable(QStringLiteral("%1 with %2 decimals: %3, not %4")
-                                         .arg(v, 0, 'g', 17).arg(d).arg(numtext::fixed(v, d), expected)));
+                                         .arg(v, 0, 'g', 17)
+                                         .arg(d)
+                                         .arg(numtext::fixed(v, d), expected)));
             }
         }
     }
@@ -133,13 +135,20 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no format") << 2.5 << "" << "2,5";
-        QTest::newRow("whole") << 2.5 << "0" << "2";
-        QTest::newRow("fixed decimals") << 125.0 << "0.00" << "125,00";
-        QTest::newRow("optional, whole") << 125.0 << "0.##" << "125";
-        QTest::newRow("optional, one") << 2.5 << "0.##" << "2,5";
-        QTest::newRow("optional, two") << 2.25 << "0.##" << "2,25";
-        QTest::newRow("one required, one optional") << 3.0 << "0.0#" << "3,0";
+        QTest::newRow("no format") << 2.5 << ""
+                                   << "2,5";
+        QTest::newRow("whole") << 2.5 << "0"
+                               << "2";
+        QTest::newRow("fixed decimals") << 125.0 << "0.00"
+                                        << "125,00";
+        QTest::newRow("optional, whole") << 125.0 << "0.##"
+                                         << "125";
+        QTest::newRow("optional, one") << 2.5 << "0.##"
+                                       << "2,5";
+        QTest::newRow("optional, two") << 2.25 << "0.##"
+                                       << "2,25";
+        QTest::newRow("one required, one optional") << 3.0 << "0.0#"
+                                                    << "3,0";
     }
     void formatted()
     {

@@ -24,7 +24,8 @@ struct Run
 Run cli(const TestFolder &dir, const QStringList &args)
 {
     QProcess p;
-    p.start(test::programDir() + QStringLiteral("/zorbis-cli"), QStringList{QStringLiteral("--dir"), dir.path()} + args);
+    p.start(test::programDir() + QStringLiteral("/zorbis-cli"),
+            QStringList{QStringLiteral("--dir"), dir.path()} + args);
     if (!p.waitForFinished(60000))
         return {-1, {}, QStringLiteral("timed out")};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -60,7 +61,8 @@ private slots:
         const Run full = cli(dir, {QStringLiteral("export"), QStringLiteral("1"), QStringLiteral("--out"), out});
         QVERIFY2(full.exitCode == 0, qPrintable(full.out + full.err));
         const QString archive = full.out.trimmed();
-        QVERIFY2(QFileInfo(archive).fileName().startsWith(QStringLiteral("ZORBIS_za2018_6670045128_")), qPrintable(archive));
+        QVERIFY2(QFileInfo(archive).fileName().startsWith(QStringLiteral("ZORBIS_za2018_6670045128_")),
+                 qPrintable(archive));
 
         const Run branch = cli(dir, {QStringLiteral("export"), QStringLiteral("2"), QStringLiteral("--branch"),
                                      QStringLiteral("--out"), out});
@@ -70,7 +72,8 @@ private slots:
         // An independent reader opens both with the password.
         for (const QString &zip : {archive, branch.out.trimmed()}) {
             QProcess unzip;
-            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), QStringLiteral("-P"), constants::kArchivePassword, zip});
+            unzip.start(QStringLiteral("unzip"),
+                        {QStringLiteral("-p"), QStringLiteral("-P"), constants::kArchivePassword, zip});
             QVERIFY(unzip.waitForFinished(30000));
             QCOMPARE(unzip.exitCode(), 0);
             const QByteArray xml = unzip.readAllStandardOutput();
@@ -79,7 +82,8 @@ private slots:
         }
         // The branch without data blocks nothing, and is left out of the file.
         QProcess list;
-        list.start(QStringLiteral("unzip"), {QStringLiteral("-p"), QStringLiteral("-P"), constants::kArchivePassword, archive});
+        list.start(QStringLiteral("unzip"),
+                   {QStringLiteral("-p"), QStringLiteral("-P"), constants::kArchivePassword, archive});
         QVERIFY(list.waitForFinished(30000));
         const QByteArray xml = list.readAllStandardOutput();
         QCOMPARE(xml.count("<Institution>"), 2);

@@ -29,9 +29,10 @@ void addRows(Database &db, const QStringList &rows)
             columns << QStringLiteral("GR%1").arg(i + 3);
             bound << values[i].toDouble();
         }
-        db.execNative(QStringLiteral("INSERT INTO T_DATA (%1) VALUES (%2)")
-                          .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(',')),
-                      bound);
+        db.execNative(
+            QStringLiteral("INSERT INTO T_DATA (%1) VALUES (%2)")
+                .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(',')),
+            bound);
     }
 }
 
@@ -51,14 +52,19 @@ void useSmallForm(Database &db)
                       s);
     // Columns out of order on purpose, a descriptive column that is not
     // written, and a column of another form.
-    const QList<QVariantList> columns{
-        {227, 1, 5, 2, QStringLiteral("GR5")},  {227, 1, 1, 1, QStringLiteral("ID_ROW_NAME")},
-        {227, 1, 2, 1, QStringLiteral("ID_ROW_NUM_Display")},
-        {227, 1, 3, 2, QStringLiteral("GR3")},  {227, 1, 4, 2, QStringLiteral("GR4")},
-        {227, 2, 3, 2, QStringLiteral("GR3")},  {227, 2, 4, 2, QStringLiteral("GR4")},
-        {227, 2, 5, 2, QStringLiteral("GR5")},  {227, 2, 6, 2, QStringLiteral("GR6")},
-        {227, 2, 7, 2, QStringLiteral("GR7")},  {227, 2, 8, 2, QStringLiteral("GR8")},
-        {227, 3, 3, 2, QStringLiteral("GR3")},  {228, 1, 6, 2, QStringLiteral("GR6")}};
+    const QList<QVariantList> columns{{227, 1, 5, 2, QStringLiteral("GR5")},
+                                      {227, 1, 1, 1, QStringLiteral("ID_ROW_NAME")},
+                                      {227, 1, 2, 1, QStringLiteral("ID_ROW_NUM_Display")},
+                                      {227, 1, 3, 2, QStringLiteral("GR3")},
+                                      {227, 1, 4, 2, QStringLiteral("GR4")},
+                                      {227, 2, 3, 2, QStringLiteral("GR3")},
+                                      {227, 2, 4, 2, QStringLiteral("GR4")},
+                                      {227, 2, 5, 2, QStringLiteral("GR5")},
+                                      {227, 2, 6, 2, QStringLiteral("GR6")},
+                                      {227, 2, 7, 2, QStringLiteral("GR7")},
+                                      {227, 2, 8, 2, QStringLiteral("GR8")},
+                                      {227, 3, 3, 2, QStringLiteral("GR3")},
+                                      {228, 1, 6, 2, QStringLiteral("GR6")}};
     for (const QVariantList &c : columns)
         db.execNative(QStringLiteral("INSERT INTO T_FORM_COL (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, Field) "
                                      "VALUES (?, ?, ?, ?, ?)"),

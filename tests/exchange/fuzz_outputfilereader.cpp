@@ -71,12 +71,34 @@ const QString kFull = QStringLiteral(R"(<?xml version="1.0" encoding="windows-12
 
 // Pieces that make a mutation reach the reader's branches rather than the
 // XML tokenizer alone.
-const QList<QByteArray> kTokens{
-    "<!DOCTYPE Report [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>", "&x;", "&amp;", "&#0;", "&#x10FFFF;",
-    "<![CDATA[1,5]]>", "<Row ID=\"1\" DIC_VAL=\"0\">", "</Row>", "<Hash>00</Hash>", "<Institution><ID>3</ID></Institution>",
-    "<Column Field=\"GR3\">", "</Column>", "E999", "-", ",", "9999999999999999999", "<Section ID=\"255\">", "</Section>",
-    "<Sections INSTITUTION_ID=\"999000\">", "</Sections>", "<?pi x?>", "<!-- c -->", "\xFF\xFE", "\x01", "DIC_VAL=\"",
-    "<Data/>", "encoding=\"UTF-8\"", "\xD0\x9F"};
+const QList<QByteArray> kTokens{"<!DOCTYPE Report [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>",
+                                "&x;",
+                                "&amp;",
+                                "&#0;",
+                                "&#x10FFFF;",
+                                "<![CDATA[1,5]]>",
+                                "<Row ID=\"1\" DIC_VAL=\"0\">",
+                                "</Row>",
+                                "<Hash>00</Hash>",
+                                "<Institution><ID>3</ID></Institution>",
+                                "<Column Field=\"GR3\">",
+                                "</Column>",
+                                "E999",
+                                "-",
+                                ",",
+                                "9999999999999999999",
+                                "<Section ID=\"255\">",
+                                "</Section>",
+                                "<Sections INSTITUTION_ID=\"999000\">",
+                                "</Sections>",
+                                "<?pi x?>",
+                                "<!-- c -->",
+                                "\xFF\xFE",
+                                "\x01",
+                                "DIC_VAL=\"",
+                                "<Data/>",
+                                "encoding=\"UTF-8\"",
+                                "\xD0\x9F"};
 
 QByteArray mutate(QByteArray doc, QRandomGenerator &rng)
 {

@@ -12,10 +12,10 @@ TestServer::TestServer(const QStringList &args, int limitSeconds)
 {
     const QString script = QDir(sourceDir()).filePath(QStringLiteral("tests/exchange/httpserver.py"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("python3"), QStringList{script, QStringLiteral("--record"),
-                                                           m_dir.filePath(QStringLiteral("requests.json")),
-                                                           QStringLiteral("--limit"), QString::number(limitSeconds)}
-                                                   + args);
+    m_process.start(QStringLiteral("python3"),
+                    QStringList{script, QStringLiteral("--record"), m_dir.filePath(QStringLiteral("requests.json")),
+                                QStringLiteral("--limit"), QString::number(limitSeconds)} +
+                        args);
     if (!m_process.waitForStarted(5000))
         return;
     while (m_process.state() == QProcess::Running && !m_process.canReadLine())
@@ -32,10 +32,7 @@ TestServer::~TestServer()
     m_process.waitForFinished(5000);
 }
 
-QString TestServer::address() const
-{
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
-}
+QString TestServer::address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
 QJsonArray TestServer::requests() const
 {

@@ -60,8 +60,8 @@ QByteArray xmlText(int rows)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Report>";
     for (int i = 0; i < rows; ++i)
-        xml += "\r\n  <Column Field=\"GR" + QByteArray::number(3 + i % 11) + "\">" + QByteArray::number(i * 7919 % 100003)
-               + "</Column>";
+        xml += "\r\n  <Column Field=\"GR" + QByteArray::number(3 + i % 11) + "\">" +
+               QByteArray::number(i * 7919 % 100003) + "</Column>";
     return xml + "\r\n</Report>\r\n";
 }
 
@@ -184,7 +184,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         try {
-            ArchiveStream stream(dir.filePath(QStringLiteral("plain-file/out.zip")), QStringLiteral("out.xml"), kPassword);
+            ArchiveStream stream(dir.filePath(QStringLiteral("plain-file/out.zip")), QStringLiteral("out.xml"),
+                                 kPassword);
             QFAIL("written into a folder that is a file");
         } catch (const Error &e) {
             QVERIFY(e.message().contains(QStringLiteral("plain-file")));

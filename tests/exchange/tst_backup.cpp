@@ -42,14 +42,13 @@ class OtherProgram
 public:
     explicit OtherProgram(const QString &lockFile)
     {
-        m_process.start(QStringLiteral("python3"),
-                        {QStringLiteral("-c"),
-                         QStringLiteral("import fcntl, sys\n"
-                                        "f = open(sys.argv[1], 'a')\n"
-                                        "fcntl.flock(f, fcntl.LOCK_SH)\n"
-                                        "print('locked', flush=True)\n"
-                                        "sys.stdin.read()\n"),
-                         lockFile});
+        m_process.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                                    QStringLiteral("import fcntl, sys\n"
+                                                                   "f = open(sys.argv[1], 'a')\n"
+                                                                   "fcntl.flock(f, fcntl.LOCK_SH)\n"
+                                                                   "print('locked', flush=True)\n"
+                                                                   "sys.stdin.read()\n"),
+                                                    lockFile});
         m_locked = m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "locked";
     }
     ~OtherProgram()
@@ -100,23 +99,31 @@ private slots:
 
     void restore_data()
     {
-        QTest::addColumn<QString>("entry");  // the archive's entry name; empty: not an archive
+        QTest::addColumn<QString>("entry");   // the archive's entry name; empty: not an archive
         QTest::addColumn<QString>("content"); // "backup", "other form", "no T_DATA", "garbage"
         QTest::addColumn<bool>("restored");
         QTest::addColumn<QStringList>("messages"); // their starts, in order
         const QString notValid =
             QStringLiteral("Невозможно восстановить резервную копию БД. Резервная БД не восстановлена.");
         // Success is told by the caller, once it has reconnected.
-        QTest::newRow("valid archive") << "dbzorbis.mdb" << "backup" << true << QStringList{};
-        QTest::newRow("entry in capitals") << "DBZORBIS.MDB" << "backup" << true << QStringList{};
-        QTest::newRow("another form's database") << "dbzorbis.mdb" << "other form" << false << QStringList{notValid};
-        QTest::newRow("a table missing") << "dbzorbis.mdb" << "no T_DATA" << false << QStringList{notValid};
+        QTest::newRow("valid archive") << "dbzorbis.mdb"
+                                       << "backup" << true << QStringList{};
+        QTest::newRow("entry in capitals") << "DBZORBIS.MDB"
+                                           << "backup" << true << QStringList{};
+        QTest::newRow("another form's database") << "dbzorbis.mdb"
+                                                 << "other form" << false << QStringList{notValid};
+        QTest::newRow("a table missing") << "dbzorbis.mdb"
+                                         << "no T_DATA" << false << QStringList{notValid};
         QTest::newRow("entry not a database")
-            << "dbzorbis.mdb" << "garbage" << false
+            << "dbzorbis.mdb"
+            << "garbage" << false
             << QStringList{"Ошибка подключения к резервной БД. Резервная БД не восстановлена. - ", notValid};
-        QTest::newRow("damaged file") << "" << "garbage" << false << QStringList{"Архив "};
-        QTest::newRow("entry outside the folder") << "../DBZORBIS.mdb" << "backup" << false << QStringList{"В архиве "};
-        QTest::newRow("entry in a folder") << "sub/dbzorbis.mdb" << "backup" << false << QStringList{"В архиве "};
+        QTest::newRow("damaged file") << ""
+                                      << "garbage" << false << QStringList{"Архив "};
+        QTest::newRow("entry outside the folder") << "../DBZORBIS.mdb"
+                                                  << "backup" << false << QStringList{"В архиве "};
+        QTest::newRow("entry in a folder") << "sub/dbzorbis.mdb"
+                                           << "backup" << false << QStringList{"В архиве "};
     }
     void restore()
     {
@@ -166,7 +173,8 @@ private slots:
         if (restored) {
             QCOMPARE(nameIn(db), QStringLiteral("Из копии"));
             QCOMPARE(fileBytes(beforeRestoreCopy(folder.folder())), before);
-            QVERIFY(!QFileInfo::exists(QDir(folder.file(QStringLiteral("Copy"))).filePath(QStringLiteral("DBZORBIS.mdb"))));
+            QVERIFY(
+                !QFileInfo::exists(QDir(folder.file(QStringLiteral("Copy"))).filePath(QStringLiteral("DBZORBIS.mdb"))));
         } else {
             QCOMPARE(fileBytes(db), before);
             QVERIFY(!QFileInfo::exists(beforeRestoreCopy(folder.folder())));
@@ -228,7 +236,8 @@ private slots:
     {
         TestFolder folder;
         RecordingUserInterface ui;
-        QCOMPARE(RestoreBackup(folder.folder(), folder.file(QStringLiteral("dbzorbis.zip")), ui), RestoreResult::NotValid);
+        QCOMPARE(RestoreBackup(folder.folder(), folder.file(QStringLiteral("dbzorbis.zip")), ui),
+                 RestoreResult::NotValid);
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages[0].text, QStringLiteral("Файл dbzorbis.zip не выбран."));
     }
@@ -268,8 +277,9 @@ private slots:
             QCOMPARE(ui.messages.size(), 2);
             QCOMPARE(ui.messages[0].text,
                      QStringLiteral("Невозможно создать резервную копию БД.\n\rНаличие активных подключений к БД."));
-            QCOMPARE(ui.messages[1].text,
-                     QStringLiteral("Невозможно восстановить резервную копию БД.\n\rНаличие активных подключений к БД."));
+            QCOMPARE(
+                ui.messages[1].text,
+                QStringLiteral("Невозможно восстановить резервную копию БД.\n\rНаличие активных подключений к БД."));
             QCOMPARE(ui.messages[1].icon, MessageIcon::Error);
             QVERIFY(!QFileInfo::exists(beforeRestoreCopy(folder.folder())));
         }

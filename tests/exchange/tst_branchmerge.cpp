@@ -17,10 +17,33 @@ using namespace zorbis::test;
 
 namespace {
 
-const QStringList kRequisites{"NAME", "NAME_FULL", "OKPO", "TER", "POST", "Leader_Fio", "Leader_Tel",
-                              "Responsible_Position", "Responsible_Fio", "Responsible_Tel", "Bookkeeper_Fio",
-                              "Data", "Website", "Email", "OKFS", "OKOPF", "OKOGU", "VID_OU", "KAT_OU", "STATUS_OU",
-                              "TYPE_OU", "OKIN", "OKATO", "INN", "KPP", "OGRN", "ORG_TYPE"};
+const QStringList kRequisites{"NAME",
+                              "NAME_FULL",
+                              "OKPO",
+                              "TER",
+                              "POST",
+                              "Leader_Fio",
+                              "Leader_Tel",
+                              "Responsible_Position",
+                              "Responsible_Fio",
+                              "Responsible_Tel",
+                              "Bookkeeper_Fio",
+                              "Data",
+                              "Website",
+                              "Email",
+                              "OKFS",
+                              "OKOPF",
+                              "OKOGU",
+                              "VID_OU",
+                              "KAT_OU",
+                              "STATUS_OU",
+                              "TYPE_OU",
+                              "OKIN",
+                              "OKATO",
+                              "INN",
+                              "KPP",
+                              "OGRN",
+                              "ORG_TYPE"};
 
 // A branch copy: its one organisation 999000 with requisites of every kind
 // (a line break, a date with a time, whole numbers, an empty column) and
@@ -57,13 +80,15 @@ OutputFileContent branchFile(const TestFolder &branch)
     const QString out = branch.file(QStringLiteral("out"));
     QDir().mkpath(out);
     CreateOutputXMLforFIL(db, 999000, 1, out);
-    return OutputFileReader(OutputFileReader::Kind::Branch).readArchive(QDir(out).filePath(QStringLiteral("vazovidav.zip")));
+    return OutputFileReader(OutputFileReader::Kind::Branch)
+        .readArchive(QDir(out).filePath(QStringLiteral("vazovidav.zip")));
 }
 
 QStringList rowsOf(const Database &db, int id)
 {
-    const RecordSet rs = db.query(QStringLiteral("SELECT * FROM T_DATA WHERE ID=:ID ORDER BY ID_SECTION, ID_ROW, Dic_Val"),
-                                   {{QStringLiteral("ID"), id}});
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT * FROM T_DATA WHERE ID=:ID ORDER BY ID_SECTION, ID_ROW, Dic_Val"),
+                 {{QStringLiteral("ID"), id}});
     QStringList rows;
     for (int i = 0; i < rs.count(); ++i) {
         QStringList values;
@@ -76,8 +101,9 @@ QStringList rowsOf(const Database &db, int id)
 
 QVariantList requisitesOf(const Database &db, int id)
 {
-    const RecordSet rs = db.query(QStringLiteral("SELECT %1 FROM T_INSTITUTION WHERE ID=:ID").arg(kRequisites.join(',')),
-                                   {{QStringLiteral("ID"), id}});
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT %1 FROM T_INSTITUTION WHERE ID=:ID").arg(kRequisites.join(',')),
+                 {{QStringLiteral("ID"), id}});
     QVariantList values;
     for (int c = 0; c < kRequisites.size(); ++c)
         values << rs.valueAt(0, c);
@@ -125,7 +151,8 @@ private slots:
         QCOMPARE(md5Hex(dataText(db, target, false)), md5Hex(dataText(source, 999000, false)));
         QCOMPARE(rowsOf(db, target), rowsOf(source, 999000));
         QCOMPARE(requisitesOf(db, target), requisitesOf(source, 999000));
-        QCOMPARE(db.queryValue(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), target}}),
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"),
+                               {{QStringLiteral("ID"), target}}),
                  QVariant(qlonglong(100)));
         QCOMPARE(rowsOf(db, 103), untouched);
         QCOMPARE(db.queryValue(QStringLiteral("SELECT count(*) FROM T_INSTITUTION")), QVariant(qlonglong(4)));
@@ -176,7 +203,8 @@ private slots:
             } catch (const Error &e) {
                 QVERIFY2(e.message().contains(QStringLiteral("диск переполнен")), qPrintable(e.message()));
             }
-            QCOMPARE(rowsOf(db, 101), QStringList({"227 1 1 0 7 0 0 0 0 0 0 0 0 0 0", "227 1 9 0 9 0 0 0 0 0 0 0 0 0 0"}));
+            QCOMPARE(rowsOf(db, 101),
+                     QStringList({"227 1 1 0 7 0 0 0 0 0 0 0 0 0 0", "227 1 9 0 9 0 0 0 0 0 0 0 0 0 0"}));
         }
         QCOMPARE(dump(head.folder().database()), before);
     }

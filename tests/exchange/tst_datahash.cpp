@@ -17,10 +17,7 @@ using namespace zorbis::test;
 
 namespace {
 
-QString zeros(int n)
-{
-    return QString(n, QLatin1Char('0'));
-}
+QString zeros(int n) { return QString(n, QLatin1Char('0')); }
 
 } // namespace
 
@@ -45,18 +42,28 @@ private slots:
         QTest::newRow("ordered by section, row, building")
             << QStringList{"100 2 1 7: 3", "100 1 2 0: 2", "100 2 1 3: 4", "100 1 1 0: 1"} << 100 << false
             << "1" + zeros(10) + "2" + zeros(10) + "4" + zeros(10) + "3" + zeros(10);
-        QTest::newRow("own rows only")
-            << QStringList{"100 1 1 0: 1", "101 1 1 0: 2", "100 1 2 0 228: 3"} << 100 << false << "1" + zeros(10);
-        QTest::newRow("number texts")
-            << QStringList{"100 1 1 0: 1234.5 1000000 0.5 1e15 0.000001 -0.5 12"} << 100 << false
-            << "1234,5" "1000000" "0,5" "1E15" "1E-6" "-0,5" "12" + zeros(4);
+        QTest::newRow("own rows only") << QStringList{"100 1 1 0: 1", "101 1 1 0: 2", "100 1 2 0 228: 3"} << 100
+                                       << false << "1" + zeros(10);
+        QTest::newRow("number texts") << QStringList{"100 1 1 0: 1234.5 1000000 0.5 1e15 0.000001 -0.5 12"} << 100
+                                      << false
+                                      << "1234,5"
+                                         "1000000"
+                                         "0,5"
+                                         "1E15"
+                                         "1E-6"
+                                         "-0,5"
+                                         "12" +
+                                             zeros(4);
         QTest::newRow("no separators: 1 and 23") << QStringList{"100 1 1 0: 1 23"} << 100 << false << "123" + zeros(9);
         QTest::newRow("no separators: 12 and 3") << QStringList{"100 1 1 0: 12 3"} << 100 << false << "123" + zeros(9);
 
         QTest::newRow("consolidated sums per section, row, building")
-            << QStringList{"100 1 1 0: 1 2", "101 1 1 0: 10", "102 1 1 0: 0.5", "101 2 1 7: 1", "102 2 1 3: 2",
-                           "200 1 1 0: 1000"}
-            << 100 << true << "11,5" "2" + zeros(9) + "2" + zeros(10) + "1" + zeros(10);
+            << QStringList{"100 1 1 0: 1 2", "101 1 1 0: 10", "102 1 1 0: 0.5",
+                           "101 2 1 7: 1",   "102 2 1 3: 2",  "200 1 1 0: 1000"}
+            << 100 << true
+            << "11,5"
+               "2" +
+                   zeros(9) + "2" + zeros(10) + "1" + zeros(10);
         QTest::newRow("consolidated double sum 0.1 + 0.2")
             << QStringList{"100 1 1 0: 0.1", "101 1 1 0: 0.2"} << 100 << true << "0,3" + zeros(10);
         QTest::newRow("consolidated leaves out unfilled rows before summing")
@@ -89,8 +96,8 @@ private slots:
     void consolidatedSumsDoNotDependOnTheRowOrder_data()
     {
         QTest::addColumn<QStringList>("rows");
-        const QString a = QStringLiteral("100 1 1 0: 39670623.28571428"), b = QStringLiteral("101 1 1 0: 28712737.57142857"),
-                      c = QStringLiteral("102 1 1 0: 5.63");
+        const QString a = QStringLiteral("100 1 1 0: 39670623.28571428"),
+                      b = QStringLiteral("101 1 1 0: 28712737.57142857"), c = QStringLiteral("102 1 1 0: 5.63");
         QTest::newRow("head, branch, branch") << QStringList{a, b, c};
         QTest::newRow("small value in the middle") << QStringList{a, c, b};
         QTest::newRow("branch, head, branch") << QStringList{b, a, c};
@@ -117,17 +124,24 @@ private slots:
     {
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("filled, zero and negative rows")
-            << QStringList{"100 1 1 0: 1 2.5",          "100 1 2 0: 0",
-                           "100 1 3 0: -1 -2 0.5",      "100 1 4 0: 1 -1",
-                           "100 1 5 0: 0 0 0 0 0 0 0 0 0 0 3", "100 2 1 7: 1 2 1980 2005 1 0 9 9",
-                           "100 2 1 3: 2 1 1975",       "100 9 1 0: 4",
-                           "101 1 1 0: 0.1 0.2",        "101 1 2 0 228: 9",
-                           "101 1 3 0: -0.5 0.25 1e15", "102 1 1 0: 5 -5 -1",
-                           "102 2 2 1: 7",              "200 1 1 0: 0.000001",
+            << QStringList{"100 1 1 0: 1 2.5",
+                           "100 1 2 0: 0",
+                           "100 1 3 0: -1 -2 0.5",
+                           "100 1 4 0: 1 -1",
+                           "100 1 5 0: 0 0 0 0 0 0 0 0 0 0 3",
+                           "100 2 1 7: 1 2 1980 2005 1 0 9 9",
+                           "100 2 1 3: 2 1 1975",
+                           "100 9 1 0: 4",
+                           "101 1 1 0: 0.1 0.2",
+                           "101 1 2 0 228: 9",
+                           "101 1 3 0: -0.5 0.25 1e15",
+                           "102 1 1 0: 5 -5 -1",
+                           "102 2 2 1: 7",
+                           "200 1 1 0: 0.000001",
                            "200 3 1 0: 1234.5 1000000 99999999999.99 0 0 0 0 0 0 0 1"};
-        QTest::newRow("last row of a section unfilled; organisations without a filled row")
-            << QStringList{"100 1 1 0: 3", "100 1 2 0: 0 0 -1", "100 2 1 1: -3 3 1", "101 2 1 1: 0 0 0 0 0 0 0 0 0 0 -1",
-                           "101 2 1 2: 8", "102 1 1 0: 0", "200 1 1 0 228: 5"};
+        QTest::newRow("last row of a section unfilled; organisations without a filled row") << QStringList{
+            "100 1 1 0: 3", "100 1 2 0: 0 0 -1", "100 2 1 1: -3 3 1", "101 2 1 1: 0 0 0 0 0 0 0 0 0 0 -1",
+            "101 2 1 2: 8", "102 1 1 0: 0",      "200 1 1 0 228: 5"};
     }
     void documentHashesAreTheStatementHashes()
     {
@@ -181,17 +195,33 @@ private slots:
     void valueTextIsTheGeneralForm_data()
     {
         QTest::addColumn<double>("value");
-        const QList<QPair<const char *, double>> values{
-            {"zero", 0.0},          {"negative zero", -0.0},         {"one", 1},
-            {"minus one", -1},      {"largest 15 digits", 999999999999999.0}, {"1e15", 1e15},
-            {"minus 1e15", -1e15},  {"beyond 15 digits", 123456789012345678.0}, {"tenth", 0.1},
-            {"hundredth", 0.01},    {"below a hundredth", 0.009},   {"minus a half", -0.5},
-            {"0.1 + 0.2", 0.1 + 0.2}, {"1.005", 1.005},             {"money", 12345678.91},
-            {"large money", 99999999999.99}, {"1e11 + 0.5", 1e11 + 0.5}, {"third", 1.0 / 3},
-            {"1e-6", 1e-6},         {"2.50", 2.5},                  {"1.10", 1.1},
-            // Times 100 these miss the whole number by a hair, either side.
-            {"0.07", 0.07},         {"1.15", 1.15},                 {"-4.35", -4.35},
-            {"1234567.89", 1234567.89}, {"0.57", 0.57}};
+        const QList<QPair<const char *, double>> values{{"zero", 0.0},
+                                                        {"negative zero", -0.0},
+                                                        {"one", 1},
+                                                        {"minus one", -1},
+                                                        {"largest 15 digits", 999999999999999.0},
+                                                        {"1e15", 1e15},
+                                                        {"minus 1e15", -1e15},
+                                                        {"beyond 15 digits", 123456789012345678.0},
+                                                        {"tenth", 0.1},
+                                                        {"hundredth", 0.01},
+                                                        {"below a hundredth", 0.009},
+                                                        {"minus a half", -0.5},
+                                                        {"0.1 + 0.2", 0.1 + 0.2},
+                                                        {"1.005", 1.005},
+                                                        {"money", 12345678.91},
+                                                        {"large money", 99999999999.99},
+                                                        {"1e11 + 0.5", 1e11 + 0.5},
+                                                        {"third", 1.0 / 3},
+                                                        {"1e-6", 1e-6},
+                                                        {"2.50", 2.5},
+                                                        {"1.10", 1.1},
+                                                        // Times 100 these miss the whole number by a hair, either side.
+                                                        {"0.07", 0.07},
+                                                        {"1.15", 1.15},
+                                                        {"-4.35", -4.35},
+                                                        {"1234567.89", 1234567.89},
+                                                        {"0.57", 0.57}};
         for (const auto &[name, v] : values)
             QTest::newRow(name) << v;
     }
@@ -219,7 +249,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digest");
-        QTest::newRow("empty text") << "" << "D41D8CD98F00B204E9800998ECF8427E";
+        QTest::newRow("empty text") << ""
+                                    << "D41D8CD98F00B204E9800998ECF8427E";
         QTest::newRow("worked example") << "12,5" + zeros(9) << "5CB2ECE48B8E7E060C9402AD12A990D8";
     }
     void digest()

@@ -22,7 +22,8 @@ struct Run
 Run cli(const QString &dir, const QStringList &args)
 {
     QProcess p;
-    p.start(QDir(programDir()).filePath(QStringLiteral("zorbis-cli")), QStringList{QStringLiteral("--dir"), dir} + args);
+    p.start(QDir(programDir()).filePath(QStringLiteral("zorbis-cli")),
+            QStringList{QStringLiteral("--dir"), dir} + args);
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -85,21 +86,24 @@ private slots:
         QTest::addColumn<QString>("firstErrLine");
         QTest::addColumn<QString>("out");
 
-        const QString badInn = QStringLiteral(
-            "101\t227\t0\t1\tНекорректное значение ИНН в реквизитах организации\t1234567895\n");
+        const QString badInn =
+            QStringLiteral("101\t227\t0\t1\tНекорректное значение ИНН в реквизитах организации\t1234567895\n");
         QTest::newRow("branch file refused by its protocol")
-            << QStringList{"export", "101", "--branch"} << 1 << "" << "Данные для головной образовательной организации не формируются."
-            << badInn;
-        QTest::newRow("full file refused by a branch's protocol")
-            << QStringList{"export", "100"} << 1 << "" << "Выходной файл не формируется." << badInn;
-        QTest::newRow("branch file without data")
-            << QStringList{"export", "102", "--branch"} << 1 << "" << "Данные для головной образовательной организации не формируются."
-            << "";
-        QTest::newRow("branch file written") << QStringList{"export", "100", "--branch"} << 0 << "vazovidav.zip" << ""
+            << QStringList{"export", "101", "--branch"} << 1 << ""
+            << "Данные для головной образовательной организации не формируются." << badInn;
+        QTest::newRow("full file refused by a branch's protocol") << QStringList{"export", "100"} << 1 << ""
+                                                                  << "Выходной файл не формируется." << badInn;
+        QTest::newRow("branch file without data") << QStringList{"export", "102", "--branch"} << 1 << ""
+                                                  << "Данные для головной образовательной организации не формируются."
+                                                  << "";
+        QTest::newRow("branch file written") << QStringList{"export", "100", "--branch"} << 0 << "vazovidav.zip"
+                                             << ""
                                              << "";
-        QTest::newRow("unknown organisation") << QStringList{"export", "555"} << 2 << "" << "Организация с кодом 555 не найдена"
+        QTest::newRow("unknown organisation") << QStringList{"export", "555"} << 2 << ""
+                                              << "Организация с кодом 555 не найдена"
                                               << "";
-        QTest::newRow("no folder given") << QStringList{"export", "100"} << 2 << "" << "usage: zorbis-cli [--dir DIR] export ORG_ID [--branch] --out FOLDER"
+        QTest::newRow("no folder given") << QStringList{"export", "100"} << 2 << ""
+                                         << "usage: zorbis-cli [--dir DIR] export ORG_ID [--branch] --out FOLDER"
                                          << "";
     }
     void exportFile()
@@ -137,10 +141,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("firstErrLine");
-        QTest::newRow("branch file without data")
-            << QStringList{"export", "102", "--branch"} << "Данные для головной образовательной организации не формируются.";
-        QTest::newRow("required section empty")
-            << QStringList{"export", "101"} << "Выходной файл не формируется.";
+        QTest::newRow("branch file without data") << QStringList{"export", "102", "--branch"}
+                                                  << "Данные для головной образовательной организации не формируются.";
+        QTest::newRow("required section empty") << QStringList{"export", "101"} << "Выходной файл не формируется.";
     }
     void refusalWithoutCheckPrintsNoProtocol()
     {
@@ -155,7 +158,8 @@ private slots:
         const Run control = cli(folder.path(), {QStringLiteral("check"), QStringLiteral("101")});
         QCOMPARE(control.exitCode, 1); // the bad INN is in T_ERROR now
 
-        const Run run = cli(folder.path(), args << QStringLiteral("--out") << folder.file(QStringLiteral("Outputdata")));
+        const Run run =
+            cli(folder.path(), args << QStringLiteral("--out") << folder.file(QStringLiteral("Outputdata")));
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err.section(QLatin1Char('\n'), 0, 0), firstErrLine);
         QCOMPARE(run.out, QString());
@@ -170,7 +174,8 @@ private slots:
             db.execNative(QStringLiteral("UPDATE T_INSTITUTION SET INN = '1234567894' WHERE ID = 101"), {});
         }
         const QString outDir = folder.file(QStringLiteral("Outputdata"));
-        const Run run = cli(folder.path(), {QStringLiteral("export"), QStringLiteral("101"), QStringLiteral("--out"), outDir});
+        const Run run =
+            cli(folder.path(), {QStringLiteral("export"), QStringLiteral("101"), QStringLiteral("--out"), outDir});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         const QString name = QFileInfo(run.out.trimmed()).fileName();

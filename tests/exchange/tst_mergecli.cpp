@@ -26,7 +26,8 @@ struct Run
 Run cli(const QString &dir, const QStringList &args)
 {
     QProcess p;
-    p.start(QDir(programDir()).filePath(QStringLiteral("zorbis-cli")), QStringList{QStringLiteral("--dir"), dir} + args);
+    p.start(QDir(programDir()).filePath(QStringLiteral("zorbis-cli")),
+            QStringList{QStringLiteral("--dir"), dir} + args);
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -116,9 +117,9 @@ private slots:
 
         Run run = cli(head.path(), {QStringLiteral("merge"), zip});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.err, QDir::toNativeSeparators(zip)
-                              + QStringLiteral(": Невозможно загрузить информацию филиала. В программе для головной "
-                                               "образовательной организации данный филиал отсутствует.\n"));
+        QCOMPARE(run.err, QDir::toNativeSeparators(zip) +
+                              QStringLiteral(": Невозможно загрузить информацию филиала. В программе для головной "
+                                             "образовательной организации данный филиал отсутствует.\n"));
         QCOMPARE(dump(head.folder().database()), before);
 
         run = cli(head.path(), {QStringLiteral("merge"), zip, QStringLiteral("--into"), QStringLiteral("101")});
@@ -151,13 +152,16 @@ private slots:
         QTest::addColumn<QString>("err"); // a part of standard error
         QTest::newRow("another template code")
             << "template" << 1 << "Невозможно загрузить данные филиала. Несоответствие версий шаблонов формы";
-        QTest::newRow("broken number in the last section") << "half" << 1 << "графы GR4 в строке 1 раздела 3 не является числом";
-        QTest::newRow("not a branch of the database") << "into head" << 1 << "Организация с кодом 100 не является филиалом в БД.";
+        QTest::newRow("broken number in the last section")
+            << "half" << 1 << "графы GR4 в строке 1 раздела 3 не является числом";
+        QTest::newRow("not a branch of the database")
+            << "into head" << 1 << "Организация с кодом 100 не является филиалом в БД.";
         QTest::newRow("no such file") << "missing" << 2 << "не найден";
         QTest::newRow("no branches in the database")
             << "no branches" << 1 << "В программе для головной образовательной организации филиалы отсутствуют.";
         QTest::newRow("a branch copy takes no branch file")
-            << "branch copy" << 1 << "Данные филиала загружаются только в программе головной образовательной организации.";
+            << "branch copy" << 1
+            << "Данные филиала загружаются только в программе головной образовательной организации.";
     }
     void refusedFileChangesNothing()
     {
@@ -196,15 +200,21 @@ private slots:
     {
         TestFolder branch;
         const QString zip = exportBranchFile(branch);
-        const QString to102 = edited(zip, branch.file(QStringLiteral("a.zip")), {{"<ID>999000</ID>", "<ID>102</ID>"}, {"\"999000\"", "\"102\""}});
+        const QString to102 = edited(zip, branch.file(QStringLiteral("a.zip")),
+                                     {{"<ID>999000</ID>", "<ID>102</ID>"}, {"\"999000\"", "\"102\""}});
         const QString broken = edited(to102, branch.file(QStringLiteral("b.zip")), {{"33,5", "33;5"}});
-        const QString to103 = edited(zip, branch.file(QStringLiteral("c.zip")), {{"<ID>999000</ID>", "<ID>103</ID>"}, {"\"999000\"", "\"103\""}, {cp1251::encodeXml(QStringLiteral("Филиал в г. Туле")), cp1251::encodeXml(QStringLiteral("Курск"))}});
+        const QString to103 = edited(
+            zip, branch.file(QStringLiteral("c.zip")),
+            {{"<ID>999000</ID>", "<ID>103</ID>"},
+             {"\"999000\"", "\"103\""},
+             {cp1251::encodeXml(QStringLiteral("Филиал в г. Туле")), cp1251::encodeXml(QStringLiteral("Курск"))}});
         TestFolder head;
         fillHeadCopy(head);
         const Run run = cli(head.path(), {QStringLiteral("merge"), to102, broken, to103});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QStringLiteral("Филиал в г. Туле заменен в БД\nКурск заменен в БД\n"));
-        QVERIFY2(run.err.startsWith(QDir::toNativeSeparators(broken) + QStringLiteral(": Ошибка в файле")), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith(QDir::toNativeSeparators(broken) + QStringLiteral(": Ошибка в файле")),
+                 qPrintable(run.err));
         QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
         QCOMPARE(hashOf(head, 103), hashOf(branch, 999000));
     }
@@ -214,10 +224,11 @@ private slots:
         QTest::addColumn<QString>("file"); // full, edited, branch, text
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
-        QTest::newRow("full file as made") << "full" << 0
-                                           << "100\tУниверситет\t1\tok\n101\tФилиал в Туле\t2\tok\n100\tСвод\t3\tok\n";
+        QTest::newRow("full file as made")
+            << "full" << 0 << "100\tУниверситет\t1\tok\n101\tФилиал в Туле\t2\tok\n100\tСвод\t3\tok\n";
         QTest::newRow("value changed by hand")
-            << "edited" << 1 << "100\tУниверситет\t1\tok\n101\tФилиал в Туле\t2\thash differs\n100\tСвод\t3\thash differs\n";
+            << "edited" << 1
+            << "100\tУниверситет\t1\tok\n101\tФилиал в Туле\t2\thash differs\n100\tСвод\t3\thash differs\n";
         QTest::newRow("branch file") << "branch" << 0 << "999000\tФилиал в г. Туле\t3\n";
         QTest::newRow("not an archive") << "text" << 1 << "";
         QTest::newRow("no such file") << "missing" << 2 << "";

@@ -35,18 +35,38 @@ void fillFixture(Database &db)
                        "Leader_Tel, Responsible_Position, Responsible_Fio, Responsible_Tel, Bookkeeper_Fio, Data, "
                        "Website, Email, OKFS, OKOPF, OKOGU, VID_OU, KAT_OU, STATUS_OU, TYPE_OU, OKIN, OKATO, INN, KPP, "
                        "OGRN, ORG_TYPE) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {100, 100, QStringLiteral("Университет \"Север\" & <партнёры>"),
+        {100,
+         100,
+         QStringLiteral("Университет \"Север\" & <партнёры>"),
          QStringLiteral("Федеральное государственное бюджетное\r\nобразовательное учреждение № 1"),
-         QStringLiteral("12345678"), QStringLiteral("45000"), QStringLiteral("г. Энск, ул. Ленина, д. 1"),
-         QStringLiteral("Müller Иван Петрович"), QStringLiteral("+7 (495) 123-45-67"), QStringLiteral("проректор"),
-         QStringLiteral("Петрова А. А."), QStringLiteral("123-45-68"), QStringLiteral("Сидорова Б. Б."),
-         QStringLiteral("2018-10-01 00:00:00"), QStringLiteral("http://vuz.ru/?a=1&b=2"),
-         QStringLiteral("o'brien@vuz.ru"), 12, QStringLiteral("75103"), 1322500, 1, 2, 3, 4, 5,
-         QStringLiteral("45000000"), QStringLiteral("1234567894"), QStringLiteral("770101001"),
-         QStringLiteral("1020304050601"), QStringLiteral("университет")});
-    db.execNative(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, Data, KPP) VALUES (?,?,?,?,?)"),
-                  {101, 100, QStringLiteral("Филиал в г. Энске"), QStringLiteral("2018-10-02 14:05:09"),
-                   QStringLiteral("")});
+         QStringLiteral("12345678"),
+         QStringLiteral("45000"),
+         QStringLiteral("г. Энск, ул. Ленина, д. 1"),
+         QStringLiteral("Müller Иван Петрович"),
+         QStringLiteral("+7 (495) 123-45-67"),
+         QStringLiteral("проректор"),
+         QStringLiteral("Петрова А. А."),
+         QStringLiteral("123-45-68"),
+         QStringLiteral("Сидорова Б. Б."),
+         QStringLiteral("2018-10-01 00:00:00"),
+         QStringLiteral("http://vuz.ru/?a=1&b=2"),
+         QStringLiteral("o'brien@vuz.ru"),
+         12,
+         QStringLiteral("75103"),
+         1322500,
+         1,
+         2,
+         3,
+         4,
+         5,
+         QStringLiteral("45000000"),
+         QStringLiteral("1234567894"),
+         QStringLiteral("770101001"),
+         QStringLiteral("1020304050601"),
+         QStringLiteral("университет")});
+    db.execNative(
+        QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, Data, KPP) VALUES (?,?,?,?,?)"),
+        {101, 100, QStringLiteral("Филиал в г. Энске"), QStringLiteral("2018-10-02 14:05:09"), QStringLiteral("")});
     addOrganisation(db, 102, 100, QStringLiteral("Филиал без данных"));
     addOrganisation(db, 200, 200, QStringLiteral("Другой вуз"));
     addRows(db, {"100 1 1 0: 1 2.5", "100 1 2 0: 0", "100 1 3 0: 1234.5 1000000 0.5", "100 2 1 7: 1 2 1980 2005 1 0",
@@ -54,10 +74,7 @@ void fillFixture(Database &db)
                  "101 1 2 0 228: 9", "102 1 1 0: 0", "200 1 1 0: 3"});
 }
 
-QString golden(const QString &name)
-{
-    return QDir(QStringLiteral(ZORBIS_GOLDEN_DIR)).filePath(name);
-}
+QString golden(const QString &name) { return QDir(QStringLiteral(ZORBIS_GOLDEN_DIR)).filePath(name); }
 
 QByteArray readFile(const QString &path)
 {
@@ -90,16 +107,15 @@ void compareWithGolden(const QByteArray &actual, const QString &name)
 // texts of a few elements of the first Institution.
 QJsonObject readIndependently(const QString &archive)
 {
-    static const char *script =
-        "import sys, zipfile, json, xml.etree.ElementTree as ET\n"
-        "z = zipfile.ZipFile(sys.argv[1])\n"
-        "names = z.namelist()\n"
-        "root = ET.fromstring(z.read(names[0], pwd=sys.argv[2].encode()))\n"
-        "inst = root.find('Institutions/Institution')\n"
-        "out = {'entries': names}\n"
-        "for tag in ('NAME', 'NAME_FULL', 'Leader_Fio', 'Website', 'Email'):\n"
-        "    out[tag] = inst.findtext(tag)\n"
-        "print(json.dumps(out))\n";
+    static const char *script = "import sys, zipfile, json, xml.etree.ElementTree as ET\n"
+                                "z = zipfile.ZipFile(sys.argv[1])\n"
+                                "names = z.namelist()\n"
+                                "root = ET.fromstring(z.read(names[0], pwd=sys.argv[2].encode()))\n"
+                                "inst = root.find('Institutions/Institution')\n"
+                                "out = {'entries': names}\n"
+                                "for tag in ('NAME', 'NAME_FULL', 'Leader_Fio', 'Website', 'Email'):\n"
+                                "    out[tag] = inst.findtext(tag)\n"
+                                "print(json.dumps(out))\n";
     QProcess p;
     p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), archive, kPassword});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
@@ -148,7 +164,8 @@ private slots:
         tx.commit();
 
         const QString base = CreateOutputXML(db, 100, 0, folder.path(), kWritten);
-        const QByteArray document = ZipArchive(outputArchivePath(folder.path(), base)).read(base + QStringLiteral(".xml"), kPassword);
+        const QByteArray document =
+            ZipArchive(outputArchivePath(folder.path(), base)).read(base + QStringLiteral(".xml"), kPassword);
         QVERIFY(document.size() > 1000000);
         QCOMPARE(document, buildOutputDocument(db, {base, 0, kWritten, true, 100, 0}));
         QVERIFY(document.endsWith("</Report>\r\n") || document.endsWith("</Report>"));
@@ -219,7 +236,8 @@ private slots:
         TestFolder folder;
         Database db(folder.folder().database());
         fillFixture(db);
-        const QString archivePath = outputArchivePath(folder.path(), QStringLiteral("ZORBIS_za2018_1234567894_20190115"));
+        const QString archivePath =
+            outputArchivePath(folder.path(), QStringLiteral("ZORBIS_za2018_1234567894_20190115"));
         {
             ZipArchive archive(archivePath);
             archive.put(QStringLiteral("notes.txt"), "kept", QString());
@@ -240,7 +258,8 @@ private slots:
         TestFolder folder;
         Database db(folder.folder().database());
         fillFixture(db);
-        db.execNative(QStringLiteral("UPDATE T_FORM_COL SET Field = 'GR99' WHERE ID_SECTION = 2 AND Field = 'GR8'"), {});
+        db.execNative(QStringLiteral("UPDATE T_FORM_COL SET Field = 'GR99' WHERE ID_SECTION = 2 AND Field = 'GR8'"),
+                      {});
         QDir(folder.path()).mkdir(QStringLiteral("out"));
         const QString out = folder.file(QStringLiteral("out"));
 

@@ -54,10 +54,7 @@ const QString kBranchDocument = QStringLiteral(R"(<?xml version="1.0" encoding="
 </Report>
 )");
 
-QByteArray encoded(const QString &document)
-{
-    return cp1251::encodeXml(document);
-}
+QByteArray encoded(const QString &document) { return cp1251::encodeXml(document); }
 
 QString replaced(QString text, const QString &from, const QString &to)
 {
@@ -86,7 +83,8 @@ class TestOutputFileReader : public QObject
 private slots:
     void readsWhatTheWriterWrites()
     {
-        const OutputFileContent file = OutputFileReader(OutputFileReader::Kind::Branch).readDocument(encoded(kBranchDocument));
+        const OutputFileContent file =
+            OutputFileReader(OutputFileReader::Kind::Branch).readDocument(encoded(kBranchDocument));
         QCOMPARE(file.codeTemplate, constants::kCodeTemplate);
         QCOMPARE(file.organisations.size(), 1);
         const FileOrganisation &org = file.organisations.first();
@@ -144,8 +142,8 @@ private slots:
             << QStringLiteral("строка 1 (DIC_VAL 0) раздела 1 повторяется");
         QTest::newRow("unknown column") << replaced(d, last, QStringLiteral(R"(<Column Field="GR14">2</Column>)"))
                                         << QStringLiteral("поле \"GR14\" элемента Column не является графой");
-        QTest::newRow("column twice")
-            << replaced(d, last, last + last) << QStringLiteral("графа GR3 повторяется в строке 2 раздела 2");
+        QTest::newRow("column twice") << replaced(d, last, last + last)
+                                      << QStringLiteral("графа GR3 повторяется в строке 2 раздела 2");
         QTest::newRow("unknown element in Institution")
             << replaced(d, QStringLiteral("<OKIN/>"), QStringLiteral("<OKIN/><Extra>1</Extra>"))
             << QStringLiteral("элемент Extra внутри Institution не предусмотрен");
@@ -166,40 +164,45 @@ private slots:
             << QStringLiteral("значение элемента OKPO длиннее 8 знаков");
         QTest::newRow("organisation without ID")
             << replaced(d, QStringLiteral("<ID>999000</ID>"), QString()) << QStringLiteral("нет кода (элемент ID)");
-        const QString institution = d.mid(d.indexOf(QStringLiteral("    <Institution>")),
-                                          d.indexOf(QStringLiteral("  </Institutions>")) - d.indexOf(QStringLiteral("    <Institution>")));
-        QTest::newRow("no organisation") << replaced(d, institution, QString()) << QStringLiteral("нет ни одной организации");
+        const QString institution =
+            d.mid(d.indexOf(QStringLiteral("    <Institution>")),
+                  d.indexOf(QStringLiteral("  </Institutions>")) - d.indexOf(QStringLiteral("    <Institution>")));
+        QTest::newRow("no organisation") << replaced(d, institution, QString())
+                                         << QStringLiteral("нет ни одной организации");
         QTest::newRow("two organisations")
-            << replaced(d, institution, institution + replaced(institution, QStringLiteral("999000"), QStringLiteral("5")))
+            << replaced(d, institution,
+                        institution + replaced(institution, QStringLiteral("999000"), QStringLiteral("5")))
             << QStringLiteral("должна быть одна организация, а их 2");
         QTest::newRow("rows of an organisation the file does not hold")
             << replaced(d, QStringLiteral(R"(INSTITUTION_ID="999000")"), QStringLiteral(R"(INSTITUTION_ID="5")"))
             << QStringLiteral("данные организации с кодом 5, которой нет среди организаций файла");
-        QTest::newRow("Data missing")
-            << d.left(d.indexOf(QStringLiteral("\n  <Data>\n"))) + QStringLiteral("</Report>")
-            << QStringLiteral("после элемента Institutions ожидается элемент Data");
+        QTest::newRow("Data missing") << d.left(d.indexOf(QStringLiteral("\n  <Data>\n"))) + QStringLiteral("</Report>")
+                                      << QStringLiteral("после элемента Institutions ожидается элемент Data");
         QTest::newRow("another root") << replaced(replaced(d, QStringLiteral("<Report>"), QStringLiteral("<Rep>")),
                                                   QStringLiteral("</Report>"), QStringLiteral("</Rep>"))
                                       << QStringLiteral("корневой элемент Rep вместо Report");
         QTest::newRow("not well formed") << replaced(d, QStringLiteral("</OKPO>"), QStringLiteral("</OKP>"))
                                          << QStringLiteral("не является правильным документом XML");
         QTest::newRow("undeclared entity")
-            << replaced(d, QStringLiteral("&amp;"), QStringLiteral("&x;")) << QStringLiteral("Ошибка в файле, строка 14: файл не является правильным документом XML");
+            << replaced(d, QStringLiteral("&amp;"), QStringLiteral("&x;"))
+            << QStringLiteral("Ошибка в файле, строка 14: файл не является правильным документом XML");
         QTest::newRow("external entity")
-            << replaced(replaced(d, QStringLiteral("<Report>"),
-                                 QStringLiteral("<!DOCTYPE Report [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<Report>")),
-                        QStringLiteral("&amp;"), QStringLiteral("&x;"))
+            << replaced(
+                   replaced(d, QStringLiteral("<Report>"),
+                            QStringLiteral("<!DOCTYPE Report [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<Report>")),
+                   QStringLiteral("&amp;"), QStringLiteral("&x;"))
             << QStringLiteral("объявление DTD не допускается");
         QString bomb = QStringLiteral("<!DOCTYPE Report [\n<!ENTITY a0 \"ha\">\n");
         for (int i = 1; i < 20; ++i)
-            bomb += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">\n").arg(i).arg(i - 1);
+            bomb += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">\n")
+                        .arg(i)
+                        .arg(i - 1);
         bomb += QStringLiteral("]>\n<Report>");
         QTest::newRow("entity expansion bomb")
             << replaced(replaced(d, QStringLiteral("<Report>"), bomb), QStringLiteral("&amp;"), QStringLiteral("&a19;"))
             << QStringLiteral("объявление DTD не допускается");
-        QTest::newRow("foreign code page")
-            << replaced(d, QStringLiteral("windows-1251"), QStringLiteral("koi8-r"))
-            << QStringLiteral("Кодировка файла \"koi8-r\" не поддерживается");
+        QTest::newRow("foreign code page") << replaced(d, QStringLiteral("windows-1251"), QStringLiteral("koi8-r"))
+                                           << QStringLiteral("Кодировка файла \"koi8-r\" не поддерживается");
     }
     void faultyDocumentIsRefused()
     {
@@ -221,14 +224,16 @@ private slots:
     void templateIsTestedFirst_data()
     {
         QTest::addColumn<QString>("document");
-        const QString other = replaced(kBranchDocument, QStringLiteral("2222227_2018_P"), QStringLiteral("2222227_2019_P"));
+        const QString other =
+            replaced(kBranchDocument, QStringLiteral("2222227_2018_P"), QStringLiteral("2222227_2019_P"));
         QTest::newRow("other year") << other;
         QTest::newRow("other year, broken value later") << replaced(other, QStringLiteral("1,5"), QStringLiteral("x"));
-        QTest::newRow("no Service")
-            << replaced(kBranchDocument, kBranchDocument.mid(kBranchDocument.indexOf(QStringLiteral("  <Service>")),
-                                                              kBranchDocument.indexOf(QStringLiteral("  <Institutions>"))
-                                                                  - kBranchDocument.indexOf(QStringLiteral("  <Service>"))),
-                        QString());
+        QTest::newRow("no Service") << replaced(
+            kBranchDocument,
+            kBranchDocument.mid(kBranchDocument.indexOf(QStringLiteral("  <Service>")),
+                                kBranchDocument.indexOf(QStringLiteral("  <Institutions>")) -
+                                    kBranchDocument.indexOf(QStringLiteral("  <Service>"))),
+            QString());
     }
     void templateIsTestedFirst()
     {
@@ -237,7 +242,8 @@ private slots:
             OutputFileReader(OutputFileReader::Kind::Branch).readDocument(encoded(document));
             QFAIL("the document was accepted");
         } catch (const FileFormatError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Невозможно загрузить данные филиала. Несоответствие версий шаблонов формы"));
+            QCOMPARE(e.message(),
+                     QStringLiteral("Невозможно загрузить данные филиала. Несоответствие версий шаблонов формы"));
         }
     }
 
@@ -250,8 +256,9 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: read
         const QString pwd = constants::kArchivePassword;
         QTest::newRow("as written") << QStringList{"vazovidav.xml"} << pwd << QString();
-        QTest::newRow("entry leaving the folder") << QStringList{"../vazovidav.xml"} << pwd
-                                                  << QStringLiteral("файл \"../vazovidav.xml\", а должен быть файл vazovidav.xml");
+        QTest::newRow("entry leaving the folder")
+            << QStringList{"../vazovidav.xml"} << pwd
+            << QStringLiteral("файл \"../vazovidav.xml\", а должен быть файл vazovidav.xml");
         QTest::newRow("absolute entry") << QStringList{"/tmp/x"} << pwd << QStringLiteral("файл \"/tmp/x\"");
         QTest::newRow("other name") << QStringList{"data.xml"} << pwd << QStringLiteral("файл \"data.xml\"");
         QTest::newRow("second entry") << QStringList{"vazovidav.xml", "x"} << pwd
@@ -328,7 +335,8 @@ private slots:
         QTemporaryDir dir;
         QByteArray big = encoded(kBranchDocument);
         big.append(QByteArray(OutputFileReader::kBranchLimit, ' '));
-        const QString zip = writeZip(dir.filePath(QStringLiteral("vazovidav.zip")), {{QStringLiteral("vazovidav.xml"), big}});
+        const QString zip =
+            writeZip(dir.filePath(QStringLiteral("vazovidav.zip")), {{QStringLiteral("vazovidav.xml"), big}});
         big.clear();
         try {
             OutputFileReader(OutputFileReader::Kind::Branch).readArchive(zip);
@@ -340,13 +348,13 @@ private slots:
 
     void hashesOfAFullFile_data()
     {
-        QTest::addColumn<QString>("edit");      // text replaced in the document
+        QTest::addColumn<QString>("edit"); // text replaced in the document
         QTest::addColumn<QString>("by");
         QTest::addColumn<QStringList>("status"); // per organisation, then the consolidated hash
         QTest::newRow("as written") << QString() << QString() << QStringList{"ok", "ok", "ok"};
         QTest::newRow("a value changed by hand")
-            << QStringLiteral(R"(<Column Field="GR4">2,5</Column>)") << QStringLiteral(R"(<Column Field="GR4">2,6</Column>)")
-            << QStringList{"ok", "differs", "differs"};
+            << QStringLiteral(R"(<Column Field="GR4">2,5</Column>)")
+            << QStringLiteral(R"(<Column Field="GR4">2,6</Column>)") << QStringList{"ok", "differs", "differs"};
         QTest::newRow("an empty cell leaves the row out")
             << QStringLiteral(R"(<Column Field="GR4">2,5</Column>)") << QStringLiteral(R"(<Column Field="GR4"/>)")
             << QStringList{"ok", "differs", "differs"};
@@ -367,14 +375,17 @@ private slots:
             return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().toUpper());
         };
         QString document = QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Report><Service><CodeTemplate>2222227_2018_P</CodeTemplate>"
+            "<?xml version=\"1.0\" "
+            "encoding=\"windows-1251\"?>\n<Report><Service><CodeTemplate>2222227_2018_P</CodeTemplate>"
             "<Hash>%3</Hash></Service><Institutions>"
             "<Institution><ID>1</ID><PARENT_ID>1</PARENT_ID><NAME>Головная</NAME><Hash>%1</Hash></Institution>"
             "<Institution><ID>2</ID><PARENT_ID>1</PARENT_ID><NAME>Филиал</NAME><Hash>%2</Hash></Institution>"
             "</Institutions><Data>"
-            "<Sections INSTITUTION_ID=\"1\"><Section ID=\"1\"><Row ID=\"1\" DIC_VAL=\"0\"><Column Field=\"GR3\">1</Column>"
+            "<Sections INSTITUTION_ID=\"1\"><Section ID=\"1\"><Row ID=\"1\" DIC_VAL=\"0\"><Column "
+            "Field=\"GR3\">1</Column>"
             "</Row><Row ID=\"2\" DIC_VAL=\"0\"><Column Field=\"GR3\">0</Column></Row></Section></Sections>"
-            "<Sections INSTITUTION_ID=\"2\"><Section ID=\"1\"><Row ID=\"1\" DIC_VAL=\"0\"><Column Field=\"GR3\">1</Column>"
+            "<Sections INSTITUTION_ID=\"2\"><Section ID=\"1\"><Row ID=\"1\" DIC_VAL=\"0\"><Column "
+            "Field=\"GR3\">1</Column>"
             "<Column Field=\"GR4\">2,5</Column></Row></Section></Sections>"
             "</Data></Report>");
         if (!edit.isEmpty())
@@ -386,9 +397,9 @@ private slots:
         const OutputFileCheck check = checkOutputFile(file);
         QVERIFY(check.full);
         const auto text = [](OutputFileCheck::Status s) {
-            return s == OutputFileCheck::Status::Ok ? QStringLiteral("ok")
-                                                    : s == OutputFileCheck::Status::Differs ? QStringLiteral("differs")
-                                                                                            : QStringLiteral("missing");
+            return s == OutputFileCheck::Status::Ok        ? QStringLiteral("ok")
+                   : s == OutputFileCheck::Status::Differs ? QStringLiteral("differs")
+                                                           : QStringLiteral("missing");
         };
         QStringList got;
         for (const auto &o : check.organisations)

@@ -16,12 +16,12 @@ Q_DECLARE_METATYPE(zorbis::ProtocolToShow)
 namespace {
 
 const QString kCaption = QStringLiteral("Сообщение");
-const QString kBranchNoData = QStringLiteral(
-    "Данные для головной образовательной организации не формируются.\n\rОтсутствуют данные по филиалу.");
+const QString kBranchNoData =
+    QStringLiteral("Данные для головной образовательной организации не формируются.\n\rОтсутствуют данные по филиалу.");
 const QString kBranchFindings = QStringLiteral(
     "Данные для головной образовательной организации не формируются.\n\rНаличие ошибок в протоколе контроля.");
-const QString kHeadNoData = QStringLiteral(
-    "Выходной файл не формируется.\n\rОтсутствуют данные по головной образовательной организации.");
+const QString kHeadNoData =
+    QStringLiteral("Выходной файл не формируется.\n\rОтсутствуют данные по головной образовательной организации.");
 const QString kSectionsMissing = QStringLiteral(
     "Выходной файл не формируется.\n\rНе заполнены следующие разделы по головной образовательной организации:\n\r");
 const QString kFindings = QStringLiteral("Выходной файл не формируется.\n\rНаличие ошибок в протоколе контроля.");
@@ -86,10 +86,10 @@ private slots:
         QTest::addColumn<int>("chosenId");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("branch without data") << true << QStringList{"101 1 1 0: 0", "100 1 1 0: 1"} << 101
-                                             << kBranchNoData;
-        QTest::newRow("branch with data of another form only") << true << QStringList{"101 1 1 0 228: 1"} << 101
-                                                               << kBranchNoData;
+        QTest::newRow("branch without data")
+            << true << QStringList{"101 1 1 0: 0", "100 1 1 0: 1"} << 101 << kBranchNoData;
+        QTest::newRow("branch with data of another form only")
+            << true << QStringList{"101 1 1 0 228: 1"} << 101 << kBranchNoData;
         QTest::newRow("head without data, a branch chosen")
             << false << QStringList{"101 1 1 0: 5", "101 3 1 0: 5"} << 101 << kHeadNoData;
         QTest::newRow("required sections empty")
@@ -206,12 +206,16 @@ private slots:
     void requisitesAloneBlockTheFile()
     {
         Fixture f({"100 1 1 0: 1", "100 3 1 0: 1", "101 1 1 0: 1"});
-        f.db.execNative(QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES ('t1', '01', 5, 'Край')"),
-                        {});
+        f.db.execNative(
+            QStringLiteral("INSERT INTO T_REGION (TER, ER, SortingAZ, Name) VALUES ('t1', '01', 5, 'Край')"), {});
         f.db.execNative(QStringLiteral("UPDATE T_INSTITUTION SET TER = 't1', INN = '1234567895', KPP = '770101001', "
                                        "OKPO = '12345678', OGRN = '1020304050601' WHERE ID IN (100, 101)"),
                         {});
-        const ProtocolEntry badInn{101, 227, 0, 1, QStringLiteral("Некорректное значение ИНН в реквизитах организации"),
+        const ProtocolEntry badInn{101,
+                                   227,
+                                   0,
+                                   1,
+                                   QStringLiteral("Некорректное значение ИНН в реквизитах организации"),
                                    QStringLiteral("1234567895")};
 
         const OutputCheckResult branch = CheckOutputXMLforFIL(f.db, 101, 100, f.ui);

@@ -47,15 +47,16 @@ double valueAt(const Database &db, int section, int row, int column)
 {
     return db
         .queryValue(QStringLiteral("SELECT GR%1 FROM T_DATA WHERE ID=1 AND ID_FORM=227 AND ID_SECTION=:S AND ID_ROW=:R")
-                    .arg(column),
-                {{QStringLiteral("S"), section}, {QStringLiteral("R"), row}})
+                        .arg(column),
+                    {{QStringLiteral("S"), section}, {QStringLiteral("R"), row}})
         .toDouble();
 }
 
 // Debian's Python, which has python3-openpyxl (scripts/deps.sh), before any other on the path.
 QString python()
 {
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                             : QStringLiteral("python3");
 }
 
 // The workbook as openpyxl reads it: sheet name -> rows of cell values.
@@ -95,7 +96,8 @@ struct Run
 Run cli(const QString &dir, const QStringList &args)
 {
     QProcess p;
-    p.start(QDir(test::programDir()).filePath(QStringLiteral("zorbis-cli")), QStringList{QStringLiteral("--dir"), dir} + args);
+    p.start(QDir(test::programDir()).filePath(QStringLiteral("zorbis-cli")),
+            QStringList{QStringLiteral("--dir"), dir} + args);
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -124,10 +126,10 @@ private slots:
         QStringList order;
         for (const QJsonValue &v : book.value(QStringLiteral("order")).toArray())
             order << v.toString();
-        QCOMPARE(order, (QStringList{"Раздел 1.1", "Раздел 1.2", "Раздел 1.3", "Раздел 1.4", "Раздел 1.5",
-                                     "Раздел 2.1", "Раздел 2.2", "Раздел 2.3", "Раздел 2.4", "Раздел 2.5",
-                                     "Раздел 2.6", "Раздел 2.7", "Раздел 3.1", "Раздел 3.2", "Раздел 3.3",
-                                     "Раздел 3.4.1", "Раздел 3.4.2", "Раздел 3.5"}));
+        QCOMPARE(order,
+                 (QStringList{"Раздел 1.1", "Раздел 1.2", "Раздел 1.3", "Раздел 1.4", "Раздел 1.5", "Раздел 2.1",
+                              "Раздел 2.2", "Раздел 2.3", "Раздел 2.4", "Раздел 2.5", "Раздел 2.6", "Раздел 2.7",
+                              "Раздел 3.1", "Раздел 3.2", "Раздел 3.3", "Раздел 3.4.1", "Раздел 3.4.2", "Раздел 3.5"}));
 
         // Values are numbers, in the grid's columns, under the row's name and number.
         const QJsonArray r01 = sheetRow(book, QStringLiteral("Раздел 1.1"), QStringLiteral("01"));
@@ -145,7 +147,8 @@ private slots:
         QCOMPARE(r16.size() >= 3, true);
         QCOMPARE(r16[2].toDouble(), 12.0);
         // The column numbers line.
-        const QJsonArray sheet11 = book.value(QStringLiteral("sheets")).toObject().value(QStringLiteral("Раздел 1.1")).toArray();
+        const QJsonArray sheet11 =
+            book.value(QStringLiteral("sheets")).toObject().value(QStringLiteral("Раздел 1.1")).toArray();
         bool numbers = false;
         for (const QJsonValue &r : sheet11)
             numbers = numbers || r.toArray() == QJsonArray{1, 2, 3, 4};
@@ -157,15 +160,18 @@ private slots:
         TestFolder tf;
         const QString path = tf.file(QStringLiteral("protocol.xlsx"));
         const QVector<ReportValues::Row> rows{
-            {{QStringLiteral("ID"), QStringLiteral("1")}, {QStringLiteral("INSTITUTION"), QStringLiteral("Университет")},
-             {QStringLiteral("Section"), QStringLiteral("1.1")}, {QStringLiteral("Section_name"), QStringLiteral("Площадь")},
+            {{QStringLiteral("ID"), QStringLiteral("1")},
+             {QStringLiteral("INSTITUTION"), QStringLiteral("Университет")},
+             {QStringLiteral("Section"), QStringLiteral("1.1")},
+             {QStringLiteral("Section_name"), QStringLiteral("Площадь")},
              {QStringLiteral("strk"), QStringLiteral("3")},
              {QStringLiteral("err_name"), QStringLiteral("Графа 3 строка 03 >=  Графа 4 строка 03")},
              {QStringLiteral("err_value"), QStringLiteral("1,0 >= 5,0")}}};
         writeProtocolWorkbook(rows, path);
         const QJsonObject book = readWorkbook(path);
         QVERIFY2(!book.contains(QStringLiteral("error")), qPrintable(book.value(QStringLiteral("error")).toString()));
-        const QJsonArray sheet = book.value(QStringLiteral("sheets")).toObject().value(QStringLiteral("Протокол контроля")).toArray();
+        const QJsonArray sheet =
+            book.value(QStringLiteral("sheets")).toObject().value(QStringLiteral("Протокол контроля")).toArray();
         QCOMPARE(sheet.size(), 2);
         QCOMPARE(sheet[1].toArray(), (QJsonArray{1, "Университет", "1.1", "Площадь", 3,
                                                  "Графа 3 строка 03 >=  Графа 4 строка 03", "1,0 >= 5,0"}));
@@ -175,10 +181,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "1,0 >= 5,0" << "1,0 >= 5,0";
-        QTest::newRow("separator") << "a;b" << "\"a;b\"";
-        QTest::newRow("quote") << "<7> \"x\"" << "\"<7> \"\"x\"\"\"";
-        QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
+        QTest::newRow("plain") << "1,0 >= 5,0"
+                               << "1,0 >= 5,0";
+        QTest::newRow("separator") << "a;b"
+                                   << "\"a;b\"";
+        QTest::newRow("quote") << "<7> \"x\""
+                               << "\"<7> \"\"x\"\"\"";
+        QTest::newRow("line break") << "a\nb"
+                                    << "\"a\nb\"";
     }
     void csvField()
     {
@@ -193,10 +203,14 @@ private slots:
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("decimal");
         QTest::addColumn<bool>("quoted");
-        QTest::newRow("semicolons, decimal comma") << ";" << "," << false;
-        QTest::newRow("commas, decimal point") << "," << "." << false;
-        QTest::newRow("commas, bare decimal comma") << "," << "," << false;
-        QTest::newRow("commas, quoted decimal comma") << "," << "," << true;
+        QTest::newRow("semicolons, decimal comma") << ";"
+                                                   << "," << false;
+        QTest::newRow("commas, decimal point") << ","
+                                               << "." << false;
+        QTest::newRow("commas, bare decimal comma") << ","
+                                                    << "," << false;
+        QTest::newRow("commas, quoted decimal comma") << ","
+                                                      << "," << true;
     }
     void csvRoundTrip()
     {
@@ -234,7 +248,7 @@ private slots:
             return !grid || !grid->valueColumn(key[2].toInt());
         });
         db.execute(QStringLiteral("UPDATE T_DATA SET GR3=0, GR4=0, GR5=0, GR6=0, GR7=0, GR8=0, GR9=0, GR10=0, GR11=0, "
-                               "GR12=0, GR13=0 WHERE ID=1 AND ID_SECTION<>2"));
+                                  "GR12=0, GR13=0 WHERE ID=1 AND ID_SECTION<>2"));
 
         const ValueImport::Result result = ValueImport::importText(db, 1, csv.toUtf8());
         QVERIFY2(result.refused.isEmpty(), qPrintable(result.summary()));
@@ -252,10 +266,14 @@ private slots:
         QTest::newRow("locked cell") << QByteArray("2.1;11;5;5") << "ячейка защищена от изменения";
         QTest::newRow("coded row") << QByteArray("2.2;1;3;5") << "проставляется код 0, 1 или 2";
         QTest::newRow("fraction in a row of whole numbers") << QByteArray("1.3;3;3;2,5") << "только целые числа";
-        QTest::newRow("negative") << QByteArray("1.1;2;3;-5") << "Неверный формат или значение вне допустимого диапазона";
-        QTest::newRow("exponent") << QByteArray("1.1;2;3;1e5") << "Неверный формат или значение вне допустимого диапазона";
-        QTest::newRow("not a number") << QByteArray("1.1;2;3;1,2,3") << "Неверный формат или значение вне допустимого диапазона";
-        QTest::newRow("infinity") << QByteArray("1.1;2;3;inf") << "Неверный формат или значение вне допустимого диапазона";
+        QTest::newRow("negative") << QByteArray("1.1;2;3;-5")
+                                  << "Неверный формат или значение вне допустимого диапазона";
+        QTest::newRow("exponent") << QByteArray("1.1;2;3;1e5")
+                                  << "Неверный формат или значение вне допустимого диапазона";
+        QTest::newRow("not a number") << QByteArray("1.1;2;3;1,2,3")
+                                      << "Неверный формат или значение вне допустимого диапазона";
+        QTest::newRow("infinity") << QByteArray("1.1;2;3;inf")
+                                  << "Неверный формат или значение вне допустимого диапазона";
         QTest::newRow("too long") << QByteArray("1.1;2;3;12345678901") << "Значение превышает предельно допустимое.";
         QTest::newRow("speed code") << QByteArray("2.3;1;3;9") << "код скорости доступа от 0 до 8";
         QTest::newRow("unknown section") << QByteArray("9.9;1;3;5") << "нет раздела \"9.9\"";
@@ -348,7 +366,7 @@ private slots:
         tf.makeDemo();
         Database db(tf.folder().database());
         db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON T_DATA WHEN NEW.GR3 = 666 "
-                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+                                  "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         const QMap<QString, double> before = storedValues(db);
         QVERIFY_THROWS_EXCEPTION(Error, ValueImport::importText(db, 1, content));
         QCOMPARE(storedValues(db), before);
@@ -383,7 +401,8 @@ private slots:
         TestFolder tf;
         tf.makeDemo();
         tf.write(QStringLiteral("values.csv"), content);
-        const Run run = cli(tf.path(), {QStringLiteral("import"), QStringLiteral("1"), tf.file(QStringLiteral("values.csv"))});
+        const Run run =
+            cli(tf.path(), {QStringLiteral("import"), QStringLiteral("1"), tf.file(QStringLiteral("values.csv"))});
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
         if (exitCode == 1)
             QVERIFY(run.out.contains(QStringLiteral("строка файла 3 (1.3;13;4;5): ячейка не заполняется (X)")));
@@ -400,7 +419,8 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(run.out.trimmed(), QDir::toNativeSeparators(out));
         QCOMPARE(readWorkbook(out).value(QStringLiteral("order")).toArray().size(), 18);
-        QCOMPARE(cli(tf.path(), {QStringLiteral("xlsx"), QStringLiteral("999"), QStringLiteral("--out"), out}).exitCode, 2);
+        QCOMPARE(cli(tf.path(), {QStringLiteral("xlsx"), QStringLiteral("999"), QStringLiteral("--out"), out}).exitCode,
+                 2);
         QCOMPARE(cli(tf.path(), {QStringLiteral("xlsx"), QStringLiteral("1"), QStringLiteral("--out"),
                                  tf.file(QStringLiteral("no/such/folder/f.xlsx"))})
                      .exitCode,

@@ -22,16 +22,15 @@ const QString kTitle = QStringLiteral("ZORBIS (за 2018 год)");
 QString readUpdateInfo(const QString &archive)
 {
     QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import sys, zipfile, xml.etree.ElementTree as ET\n"
-                            "z = zipfile.ZipFile(sys.argv[1])\n"
-                            "print(','.join(z.namelist()))\n"
-                            "data = z.read('Updateinfo.xml', pwd=b'tekvalsu,mornipedq583')\n"
-                            "print(data.split(b'?>')[0].decode('ascii') + '?>')\n"
-                            "for e in ET.fromstring(data).iter():\n"
-                            "    print(e.tag + '\\t' + (e.text or '').strip())\n"),
-             archive});
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+                                        QStringLiteral("import sys, zipfile, xml.etree.ElementTree as ET\n"
+                                                       "z = zipfile.ZipFile(sys.argv[1])\n"
+                                                       "print(','.join(z.namelist()))\n"
+                                                       "data = z.read('Updateinfo.xml', pwd=b'tekvalsu,mornipedq583')\n"
+                                                       "print(data.split(b'?>')[0].decode('ascii') + '?>')\n"
+                                                       "for e in ET.fromstring(data).iter():\n"
+                                                       "    print(e.tag + '\\t' + (e.text or '').strip())\n"),
+                                        archive});
     if (!p.waitForFinished(20000))
         return QStringLiteral("<timeout>");
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
@@ -100,26 +99,35 @@ private slots:
         QTest::addColumn<QString>("url");     // Updateinfo's url; "-" when no file is written
         const QString failed = "Ошибка проверки наличия обновлений программы " + kTitle + " - ";
         QTest::newRow("latest") << QStringList{"--reply", "0"} << true << int(UpdateOutcome::Latest)
-                                << "У вас установлена последняя версия программы " + kTitle + "." << "-";
-        QTest::newRow("newer, accepted")
-            << QStringList{"--reply", " http://upd.example/zorbis.zip \t#1"} << true << int(UpdateOutcome::StartUpdater)
-            << "Доступна новая версия программы " + kTitle + ".\n\rОбновить программу ?" << "http://upd.example/zorbis.zip";
-        QTest::newRow("newer without a location") << QStringList{"--reply", "1"} << true
-                                                  << int(UpdateOutcome::StartUpdater) << "Доступна новая версия" << "";
-        QTest::newRow("newer, declined") << QStringList{"--reply", "http://x#1"} << false << int(UpdateOutcome::Declined)
-                                         << "Доступна новая версия" << "-";
+                                << "У вас установлена последняя версия программы " + kTitle + "."
+                                << "-";
+        QTest::newRow("newer, accepted") << QStringList{"--reply", " http://upd.example/zorbis.zip \t#1"} << true
+                                         << int(UpdateOutcome::StartUpdater)
+                                         << "Доступна новая версия программы " + kTitle + ".\n\rОбновить программу ?"
+                                         << "http://upd.example/zorbis.zip";
+        QTest::newRow("newer without a location")
+            << QStringList{"--reply", "1"} << true << int(UpdateOutcome::StartUpdater) << "Доступна новая версия"
+            << "";
+        QTest::newRow("newer, declined") << QStringList{"--reply", "http://x#1"} << false
+                                         << int(UpdateOutcome::Declined) << "Доступна новая версия"
+                                         << "-";
         QTest::newRow("check failed") << QStringList{"--reply", "2"} << true << int(UpdateOutcome::Failed)
-                                      << "Ошибка проверки наличия обновлений программы " + kTitle + "." << "-";
+                                      << "Ошибка проверки наличия обновлений программы " + kTitle + "."
+                                      << "-";
         QTest::newRow("digit 5 says nothing") << QStringList{"--reply", "5"} << true << int(UpdateOutcome::None) << ""
                                               << "-";
         QTest::newRow("letter") << QStringList{"--reply", "x"} << true << int(UpdateOutcome::Failed)
-                                << failed + "Ответ сервера обновлений не оканчивается цифрой" << "-";
+                                << failed + "Ответ сервера обновлений не оканчивается цифрой"
+                                << "-";
         QTest::newRow("empty") << QStringList{"--reply", ""} << true << int(UpdateOutcome::Failed)
-                               << failed + "Сервер обновлений прислал пустой ответ." << "-";
+                               << failed + "Сервер обновлений прислал пустой ответ."
+                               << "-";
         QTest::newRow("HTTP 500") << QStringList{"--mode", "status", "--status", "500"} << true
-                                  << int(UpdateOutcome::Failed) << failed + "Сервер http://127.0.0.1:" << "-";
+                                  << int(UpdateOutcome::Failed) << failed + "Сервер http://127.0.0.1:"
+                                  << "-";
         QTest::newRow("no answer") << QStringList{"--mode", "silent"} << true << int(UpdateOutcome::Failed)
-                                   << failed + "Сервер http://127.0.0.1:" << "-";
+                                   << failed + "Сервер http://127.0.0.1:"
+                                   << "-";
     }
     void dialogue()
     {
@@ -188,7 +196,8 @@ private slots:
         QTest::addColumn<QStringList>("server");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
-        QTest::newRow("latest") << QStringList{"--reply", "0"} << 0 << "Установлена последняя версия " + programVersion() + "\n";
+        QTest::newRow("latest") << QStringList{"--reply", "0"} << 0
+                                << "Установлена последняя версия " + programVersion() + "\n";
         QTest::newRow("newer") << QStringList{"--reply", "http://upd.example/new#1"} << 1
                                << "Доступна новая версия: http://upd.example/new\n";
         QTest::newRow("check failed") << QStringList{"--reply", "2"} << 2 << "";

@@ -89,17 +89,23 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text"); // the message, or the start of the error
         const QString failed = QStringLiteral("Ошибка при отправке копии выходного файла на сервер.\n\r");
-        QTest::newRow("only the last character counts")
-            << "Файл принят, код 0" << 0 << "Сообщение" << "Копия выходного файла сформирована и отправлена на сервер.";
-        QTest::newRow("a line end after the digit") << "0\r\n" << 0 << "Сообщение"
+        QTest::newRow("only the last character counts") << "Файл принят, код 0" << 0 << "Сообщение"
+                                                        << "Копия выходного файла сформирована и отправлена на сервер.";
+        QTest::newRow("a line end after the digit") << "0\r\n"
+                                                    << 0 << "Сообщение"
                                                     << "Копия выходного файла сформирована и отправлена на сервер.";
         QTest::newRow("wrong parameter") << "1" << 1 << "Ошибка" << failed + "Задан неверный параметр.";
         QTest::newRow("wrong format") << "ERR 2" << 2 << "Ошибка" << failed + "Неверный формат выходного файла.";
         QTest::newRow("collection closed") << "3" << 3 << "Ошибка" << failed + "Сбор информации по форме завершен.";
-        QTest::newRow("another digit shows the whole reply") << "Код 7" << 7 << "" << "Код 7";
-        QTest::newRow("empty") << "" << -1 << "" << "Сервер сбора прислал пустой ответ";
-        QTest::newRow("blanks only") << " \n" << -1 << "" << "Сервер сбора прислал пустой ответ";
-        QTest::newRow("not a digit") << "abc" << -1 << "" << "Ответ сервера сбора не оканчивается цифрой";
+        QTest::newRow("another digit shows the whole reply") << "Код 7" << 7 << ""
+                                                             << "Код 7";
+        QTest::newRow("empty") << "" << -1 << ""
+                               << "Сервер сбора прислал пустой ответ";
+        QTest::newRow("blanks only") << " \n"
+                                     << -1 << ""
+                                     << "Сервер сбора прислал пустой ответ";
+        QTest::newRow("not a digit") << "abc" << -1 << ""
+                                     << "Ответ сервера сбора не оканчивается цифрой";
     }
     void reply()
     {
@@ -164,9 +170,9 @@ private slots:
     void servers_data()
     {
         QTest::addColumn<QStringList>("mode");
-        QTest::addColumn<int>("code");     // the answer's code, -1 for none
+        QTest::addColumn<int>("code");      // the answer's code, -1 for none
         QTest::addColumn<QString>("error"); // the start of the error, empty for none
-        QTest::addColumn<int>("requests"); // -1: not fixed
+        QTest::addColumn<int>("requests");  // -1: not fixed
         QTest::newRow("accepted") << QStringList{"--reply", "OK0"} << 0 << "" << 1;
         QTest::newRow("digit 7") << QStringList{"--reply", "7"} << 7 << "" << 1;
         QTest::newRow("empty reply") << QStringList{"--reply", ""} << -1 << "Сервер сбора прислал пустой ответ" << 1;
@@ -178,8 +184,8 @@ private slots:
         QTest::newRow("redirect followed with the body")
             << QStringList{"--mode", "redirect", "--reply", "0"} << 0 << "" << -1;
         // Qt either stops at the limit or gives up on sending the body again.
-        QTest::newRow("endless redirects") << QStringList{"--mode", "redirect-loop"} << -1
-                                           << "Сервер http://127.0.0.1:%1 перенаправил запрос" << -1;
+        QTest::newRow("endless redirects")
+            << QStringList{"--mode", "redirect-loop"} << -1 << "Сервер http://127.0.0.1:%1 перенаправил запрос" << -1;
         QTest::newRow("never answers") << QStringList{"--mode", "silent"} << -1
                                        << "Сервер http://127.0.0.1:%1 не ответил за 1,5 с." << 1;
         QTest::newRow("endless body") << QStringList{"--mode", "endless"} << -1
@@ -253,11 +259,16 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("url"); // empty: refused
-        QTest::newRow("host") << "sbor.example" << "http://sbor.example/up.php";
-        QTest::newRow("host and port") << "127.0.0.1:8080" << "http://127.0.0.1:8080/up.php";
-        QTest::newRow("with a prefix") << "http://sbor.example/zorbis/" << "http://sbor.example/zorbis/up.php";
-        QTest::newRow("not set") << "  " << "";
-        QTest::newRow("another scheme") << "ftp://sbor.example" << "";
+        QTest::newRow("host") << "sbor.example"
+                              << "http://sbor.example/up.php";
+        QTest::newRow("host and port") << "127.0.0.1:8080"
+                                       << "http://127.0.0.1:8080/up.php";
+        QTest::newRow("with a prefix") << "http://sbor.example/zorbis/"
+                                       << "http://sbor.example/zorbis/up.php";
+        QTest::newRow("not set") << "  "
+                                 << "";
+        QTest::newRow("another scheme") << "ftp://sbor.example"
+                                        << "";
     }
     void serverAddress()
     {
@@ -267,8 +278,8 @@ private slots:
             QCOMPARE(collectionUrl(address).toString(), url);
         } catch (const Error &e) {
             QVERIFY2(url.isEmpty(), qPrintable(e.message()));
-            QVERIFY(e.message().startsWith(QStringLiteral("Не задан адрес сервера сбора"))
-                    || e.message().startsWith(QStringLiteral("Неверный адрес сервера сбора")));
+            QVERIFY(e.message().startsWith(QStringLiteral("Не задан адрес сервера сбора")) ||
+                    e.message().startsWith(QStringLiteral("Неверный адрес сервера сбора")));
         }
     }
 
@@ -282,15 +293,19 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<int>("requests");
         QTest::newRow("accepted, server from the settings")
-            << "0" << true << "1234567894" << 0 << "Копия выходного файла сформирована и отправлена на сервер.\n" << 1;
-        QTest::newRow("accepted, --server") << "0" << false << "1234567894" << 0
-                                            << "Копия выходного файла сформирована и отправлена на сервер.\n" << 1;
+            << "0" << true << "1234567894" << 0 << "Копия выходного файла сформирована и отправлена на сервер.\n"
+            << 1;
+        QTest::newRow("accepted, --server")
+            << "0" << false << "1234567894" << 0 << "Копия выходного файла сформирована и отправлена на сервер.\n"
+            << 1;
         QTest::newRow("collection closed")
             << "3" << false << "1234567894" << 1
-            << "Ошибка при отправке копии выходного файла на сервер.\nСбор информации по форме завершен.\n" << 1;
+            << "Ошибка при отправке копии выходного файла на сервер.\nСбор информации по форме завершен.\n"
+            << 1;
         QTest::newRow("refused by the check, nothing sent")
             << "0" << false << "1234567895" << 1
-            << "101\t227\t0\t1\tНекорректное значение ИНН в реквизитах организации\t1234567895\n" << 0;
+            << "101\t227\t0\t1\tНекорректное значение ИНН в реквизитах организации\t1234567895\n"
+            << 0;
         QTest::newRow("unreadable reply") << "x" << false << "1234567894" << 2 << "" << 1;
     }
     void cli()

@@ -23,13 +23,13 @@ const QString kPassword = QStringLiteral("tekvalsu,mornipedq583");
 // method 8 for deflate at the normal level, 0 for stored.
 QStringList inspect(const QString &archive, const QString &password)
 {
-    static const char *script =
-        "import sys, zipfile, hashlib\n"
-        "z = zipfile.ZipFile(sys.argv[1])\n"
-        "for i in z.infolist():\n"
-        "    data = z.read(i, pwd=sys.argv[2].encode() if i.flag_bits & 1 else None)\n"
-        "    method = i.compress_type if i.compress_type != 8 or (i.flag_bits & 6) == 0 else 'deflate-level-%d' % (i.flag_bits & 6)\n"
-        "    print(i.filename, method, i.flag_bits & 1, hashlib.md5(data).hexdigest())\n";
+    static const char *script = "import sys, zipfile, hashlib\n"
+                                "z = zipfile.ZipFile(sys.argv[1])\n"
+                                "for i in z.infolist():\n"
+                                "    data = z.read(i, pwd=sys.argv[2].encode() if i.flag_bits & 1 else None)\n"
+                                "    method = i.compress_type if i.compress_type != 8 or (i.flag_bits & 6) == 0 else "
+                                "'deflate-level-%d' % (i.flag_bits & 6)\n"
+                                "    print(i.filename, method, i.flag_bits & 1, hashlib.md5(data).hexdigest())\n";
     QProcess p;
     p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), archive, password});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
@@ -85,7 +85,8 @@ QByteArray xmlText()
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Report>";
     for (int i = 0; i < 200; ++i)
-        xml += "\r\n  <Column Field=\"GR" + QByteArray::number(3 + i % 11) + "\">" + QByteArray::number(i) + "</Column>";
+        xml +=
+            "\r\n  <Column Field=\"GR" + QByteArray::number(3 + i % 11) + "\">" + QByteArray::number(i) + "</Column>";
     return xml + "\r\n</Report>\r\n";
 }
 

@@ -49,27 +49,29 @@ struct Fixture
     void addBuilding(int org, int row, int dic, const QString &fields = {}, const QString &values = {})
     {
         db->execute(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val%1) "
-                                "VALUES (%2, %3, 2, %4, %5%6)")
-                     .arg(fields)
-                     .arg(org)
-                     .arg(kForm)
-                     .arg(row)
-                     .arg(dic)
-                     .arg(values));
+                                   "VALUES (%2, %3, 2, %4, %5%6)")
+                        .arg(fields)
+                        .arg(org)
+                        .arg(kForm)
+                        .arg(row)
+                        .arg(dic)
+                        .arg(values));
     }
 
     QVariant stored(int org, int row, int dic, const QString &field) const
     {
-        return db->queryValue(QStringLiteral("SELECT %1 FROM T_DATA WHERE ID=:ID AND ID_FORM=227 AND ID_SECTION=2 "
-                                         "AND ID_ROW=:ROW AND Dic_Val=:DIC")
-                              .arg(field),
-                          {{QStringLiteral("ID"), org}, {QStringLiteral("ROW"), row}, {QStringLiteral("DIC"), dic}});
+        return db->queryValue(
+            QStringLiteral("SELECT %1 FROM T_DATA WHERE ID=:ID AND ID_FORM=227 AND ID_SECTION=2 "
+                           "AND ID_ROW=:ROW AND Dic_Val=:DIC")
+                .arg(field),
+            {{QStringLiteral("ID"), org}, {QStringLiteral("ROW"), row}, {QStringLiteral("DIC"), dic}});
     }
 
     int buildingCount(int org, int row) const
     {
-        return db->queryValue(QStringLiteral("SELECT COUNT(*) FROM T_DATA WHERE ID=:ID AND ID_SECTION=2 AND ID_ROW=:ROW"),
-                          {{QStringLiteral("ID"), org}, {QStringLiteral("ROW"), row}})
+        return db
+            ->queryValue(QStringLiteral("SELECT COUNT(*) FROM T_DATA WHERE ID=:ID AND ID_SECTION=2 AND ID_ROW=:ROW"),
+                         {{QStringLiteral("ID"), org}, {QStringLiteral("ROW"), row}})
             .toInt();
     }
 };
@@ -146,7 +148,9 @@ private slots:
         QCOMPARE(tab.model()->rowCount(), before + 2);
         QCOMPARE(f.buildingCount(1, row), before + 2);
         for (int dic : added) {
-            QCOMPARE(f.stored(1, row, dic, QStringLiteral("GR3+GR4+GR5+GR6+GR7+GR8+GR9+GR10+GR11+GR12+GR13")).toDouble(), 0.0);
+            QCOMPARE(
+                f.stored(1, row, dic, QStringLiteral("GR3+GR4+GR5+GR6+GR7+GR8+GR9+GR10+GR11+GR12+GR13")).toDouble(),
+                0.0);
             QVERIFY(!offeredBuildings(*f.db, 1, row, f.ui).contains(dic));
         }
         // The other row group and organisation are untouched.
@@ -365,7 +369,8 @@ private slots:
         QCOMPARE(m->index(0, BuildingModel::IdRow).data().toString(), QStringLiteral("01"));
         QCOMPARE(m->index(0, BuildingModel::Gr3).data().toString(), QStringLiteral("да - 1"));
         QCOMPARE(m->index(0, BuildingModel::Gr4).data().toString(), QStringLiteral("не выбрано - 0"));
-        QCOMPARE(m->index(0, BuildingModel::Gr8).data().toString(), QStringLiteral("код 5 -  в здании отсутствует Wi-Fi  "));
+        QCOMPARE(m->index(0, BuildingModel::Gr8).data().toString(),
+                 QStringLiteral("код 5 -  в здании отсутствует Wi-Fi  "));
         tab.focusRow(2);
         QCOMPARE(m->index(0, BuildingModel::IdRow).data().toString(), QStringLiteral("02"));
     }

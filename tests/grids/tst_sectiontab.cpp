@@ -106,16 +106,19 @@ struct Fixture
 
     void set(int section, int row, const QString &field, double value)
     {
-        db->execute(QStringLiteral("UPDATE T_DATA SET %1=:V WHERE ID=:ID AND ID_FORM=:F AND ID_SECTION=:S AND ID_ROW=:R")
-                     .arg(field),
-                 {{"V", value}, {"ID", kOrg}, {"F", kForm}, {"S", section}, {"R", row}});
+        db->execute(
+            QStringLiteral("UPDATE T_DATA SET %1=:V WHERE ID=:ID AND ID_FORM=:F AND ID_SECTION=:S AND ID_ROW=:R")
+                .arg(field),
+            {{"V", value}, {"ID", kOrg}, {"F", kForm}, {"S", section}, {"R", row}});
     }
 
     double stored(int section, int row, const QString &field) const
     {
-        return db->queryValue(QStringLiteral("SELECT %1 FROM T_DATA WHERE ID=:ID AND ID_FORM=:F AND ID_SECTION=:S AND ID_ROW=:R")
-                              .arg(field),
-                          {{"ID", kOrg}, {"F", kForm}, {"S", section}, {"R", row}})
+        return db
+            ->queryValue(
+                QStringLiteral("SELECT %1 FROM T_DATA WHERE ID=:ID AND ID_FORM=:F AND ID_SECTION=:S AND ID_ROW=:R")
+                    .arg(field),
+                {{"ID", kOrg}, {"F", kForm}, {"S", section}, {"R", row}})
             .toDouble();
     }
 
@@ -213,7 +216,9 @@ void TestSectionTab::buildsTitlesGridsAndRows()
 
     // The organisation's missing rows were added with zeros, split between
     // the grids by row number.
-    QCOMPARE(f.db->queryValue("SELECT count(*) FROM T_DATA WHERE ID=5001 AND ID_FORM=900 AND ID_SECTION=3 AND GR3=0").toInt(), 4);
+    QCOMPARE(f.db->queryValue("SELECT count(*) FROM T_DATA WHERE ID=5001 AND ID_FORM=900 AND ID_SECTION=3 AND GR3=0")
+                 .toInt(),
+             4);
     QCOMPARE(tab->grid()->model()->rowCount(), 3);
     QCOMPARE(tab->appendixGrid()->model()->rowCount(), 1);
     QCOMPARE(tab->appendixGrid()->model()->index(0, 1).data().toString(), QStringLiteral("16"));
@@ -251,7 +256,9 @@ void TestSectionTab::anotherOrganisationInTheSameTab()
     QCOMPARE(grid->currentIndex(), cell(grid, 2, "GR4"));
     typeKeys(grid, "6");
     pressKey(grid, Qt::Key_Return);
-    QCOMPARE(f.db->queryValue("SELECT GR4 FROM T_DATA WHERE ID=5002 AND ID_FORM=900 AND ID_SECTION=1 AND ID_ROW=2").toDouble(), 6.0);
+    QCOMPARE(f.db->queryValue("SELECT GR4 FROM T_DATA WHERE ID=5002 AND ID_FORM=900 AND ID_SECTION=1 AND ID_ROW=2")
+                 .toDouble(),
+             6.0);
 
     tab->unbind();
     tab->bind(kOrg);
@@ -265,7 +272,9 @@ void TestSectionTab::headerSharesLeadingTitleLevels()
     Fixture f;
     auto tab = f.tab(1);
     auto *header = static_cast<GridHeader *>(tab->grid()->horizontalHeader());
-    const auto middle = [&](int column) { return header->sectionViewportPosition(column) + header->sectionSize(column) / 2; };
+    const auto middle = [&](int column) {
+        return header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    };
 
     const GridHeader::CellInfo shared = header->cellAt({middle(3), 1});
     QCOMPARE(shared.text, QStringLiteral("Площадь"));
@@ -319,24 +328,35 @@ void TestSectionTab::typing_data()
     const QString badNumber = QStringLiteral("Неверный формат или значение вне допустимого диапазона");
     QTest::newRow("minus refused") << 1 << false << 2 << "GR3" << 0.0 << "-5" << 5.0 << "5,0" << none << 1;
     QTest::newRow("exponent refused") << 1 << false << 2 << "GR5" << 0.0 << "1e5" << 15.0 << "15" << none << 1;
-    QTest::newRow("point rounds to one decimal") << 1 << false << 2 << "GR3" << 0.0 << "1.56" << 1.6 << "1,6" << none << 0;
+    QTest::newRow("point rounds to one decimal")
+        << 1 << false << 2 << "GR3" << 0.0 << "1.56" << 1.6 << "1,6" << none << 0;
     QTest::newRow("half rounds up") << 1 << false << 2 << "GR3" << 0.0 << "1,25" << 1.3 << "1,3" << none << 0;
     QTest::newRow("point rounds to whole") << 1 << false << 2 << "GR4" << 0.0 << "1.56" << 2.0 << "2" << none << 0;
-    QTest::newRow("no format keeps decimals") << 1 << false << 2 << "GR5" << 0.0 << "1.56" << 1.56 << "1,56" << none << 0;
-    QTest::newRow("ten digits stored") << 1 << false << 2 << "GR5" << 7.0 << "1234567890" << 1234567890.0 << "1234567890" << none << 0;
-    QTest::newRow("eleven digits refused") << 1 << false << 2 << "GR5" << 7.0 << "12345678901" << 7.0 << "7" << tooLong << 0;
+    QTest::newRow("no format keeps decimals")
+        << 1 << false << 2 << "GR5" << 0.0 << "1.56" << 1.56 << "1,56" << none << 0;
+    QTest::newRow("ten digits stored") << 1 << false << 2 << "GR5" << 7.0 << "1234567890" << 1234567890.0
+                                       << "1234567890" << none << 0;
+    QTest::newRow("eleven digits refused")
+        << 1 << false << 2 << "GR5" << 7.0 << "12345678901" << 7.0 << "7" << tooLong << 0;
     QTest::newRow("two commas refused") << 1 << false << 2 << "GR5" << 7.0 << "1,,2" << 7.0 << "7" << badNumber << 0;
-    QTest::newRow("decimals in row 14 of 1.3") << 3 << false << 14 << "GR3" << 0.0 << "2,25" << 2.25 << "2,25" << none << 0;
-    QTest::newRow("comma dropped in row 3 of 1.3") << 3 << false << 3 << "GR3" << 0.0 << "2,25" << 225.0 << "225,00" << none << 0;
-    QTest::newRow("appendix of 1.3 whole numbers, no protection") << 3 << true << 16 << "GR3" << 0.0 << "4.5" << 45.0 << "45" << none << 0;
+    QTest::newRow("decimals in row 14 of 1.3")
+        << 3 << false << 14 << "GR3" << 0.0 << "2,25" << 2.25 << "2,25" << none << 0;
+    QTest::newRow("comma dropped in row 3 of 1.3")
+        << 3 << false << 3 << "GR3" << 0.0 << "2,25" << 225.0 << "225,00" << none << 0;
+    QTest::newRow("appendix of 1.3 whole numbers, no protection")
+        << 3 << true << 16 << "GR3" << 0.0 << "4.5" << 45.0 << "45" << none << 0;
     QTest::newRow("coded row refuses 7") << 7 << false << 1 << "GR3" << 0.0 << "7" << 0.0 << "0" << none << 0;
     QTest::newRow("coded row takes 1") << 7 << false << 1 << "GR3" << 0.0 << "1" << 1.0 << "1" << none << 0;
     QTest::newRow("coded row keeps typing: 12") << 7 << false << 1 << "GR3" << 0.0 << "12" << 12.0 << "12" << none << 0;
     QTest::newRow("coded row keeps typing: 10") << 7 << false << 1 << "GR3" << 0.0 << "10" << 10.0 << "10" << none << 0;
-    QTest::newRow("coded column 4 keeps typing") << 7 << false << 1 << "GR4" << 0.0 << "2015" << 201.0 << "201" << none << 0;
-    QTest::newRow("coded row tests column 3 from column 4") << 7 << false << 2 << "GR4" << 0.0 << "72" << 2.0 << "2" << none << 0;
-    QTest::newRow("row 20 of 3.2 never takes a comma") << 14 << true << 20 << "GR3" << 0.0 << "1,5" << 1.0 << "1" << none << 0;
-    QTest::newRow("row 21 of 3.2 is not coded") << 14 << true << 21 << "GR3" << 0.0 << "75" << 75.0 << "75" << none << 0;
+    QTest::newRow("coded column 4 keeps typing")
+        << 7 << false << 1 << "GR4" << 0.0 << "2015" << 201.0 << "201" << none << 0;
+    QTest::newRow("coded row tests column 3 from column 4")
+        << 7 << false << 2 << "GR4" << 0.0 << "72" << 2.0 << "2" << none << 0;
+    QTest::newRow("row 20 of 3.2 never takes a comma")
+        << 14 << true << 20 << "GR3" << 0.0 << "1,5" << 1.0 << "1" << none << 0;
+    QTest::newRow("row 21 of 3.2 is not coded")
+        << 14 << true << 21 << "GR3" << 0.0 << "75" << 75.0 << "75" << none << 0;
 }
 
 void TestSectionTab::typing()
@@ -469,20 +489,25 @@ void TestSectionTab::paste_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("protected and refused cells skipped")
-        << 1 << 1 << "GR3" << "1,26\t7\t8\r\n-3\t4\tabc\r\n"
+        << 1 << 1 << "GR3"
+        << "1,26\t7\t8\r\n-3\t4\tabc\r\n"
         << QStringList{"1 GR3 1.3", "1 GR4 0", "1 GR5 0", "2 GR3 0", "2 GR4 4", "2 GR5 0"}
         << "Вставлено значений: 2. Пропущено ячеек: 4 (защищённые ячейки: 2; недопустимые значения: 2).";
     QTest::newRow("descriptive column and rows beyond the grid")
-        << 1 << 3 << "ID_ROW" << "5\t6\n7\t8"
-        << QStringList{"3 GR3 6"}
-        << "Вставлено значений: 1. Пропущено ячеек: 3 (защищённые ячейки: 1; недопустимые значения: 0; за пределами таблицы: 2).";
+        << 1 << 3 << "ID_ROW"
+        << "5\t6\n7\t8" << QStringList{"3 GR3 6"}
+        << "Вставлено значений: 1. Пропущено ячеек: 3 (защищённые ячейки: 1; недопустимые значения: 0; за пределами "
+           "таблицы: 2).";
     QTest::newRow("coded rows take 0 to 2 only")
-        << 7 << 1 << "GR3" << "1\t5\n2\t1,0" << QStringList{"1 GR3 1", "1 GR4 0", "2 GR3 2", "2 GR4 0"}
+        << 7 << 1 << "GR3"
+        << "1\t5\n2\t1,0" << QStringList{"1 GR3 1", "1 GR4 0", "2 GR3 2", "2 GR4 0"}
         << "Вставлено значений: 2. Пропущено ячеек: 2 (защищённые ячейки: 0; недопустимые значения: 2).";
     QTest::newRow("whole-number rows refuse fractions")
-        << 3 << 3 << "GR3" << "2,25\n4,00\n1.5" << QStringList{"3 GR3 0", "13 GR3 4", "14 GR3 1.5"}
+        << 3 << 3 << "GR3"
+        << "2,25\n4,00\n1.5" << QStringList{"3 GR3 0", "13 GR3 4", "14 GR3 1.5"}
         << "Вставлено значений: 2. Пропущено ячеек: 1 (защищённые ячейки: 0; недопустимые значения: 1).";
-    QTest::newRow("all accepted, no message") << 1 << 2 << "GR3" << "1.25\t3" << QStringList{"2 GR3 1.3", "2 GR4 3"} << "";
+    QTest::newRow("all accepted, no message") << 1 << 2 << "GR3"
+                                              << "1.25\t3" << QStringList{"2 GR3 1.3", "2 GR4 3"} << "";
 }
 
 void TestSectionTab::paste()
@@ -647,8 +672,10 @@ void TestSectionTab::keysRightAfterAClickOnTheCurrentCell_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<double>("after");
-    QTest::newRow("plain cell") << 1 << 2 << "GR5" << "37" << 37.0;
-    QTest::newRow("coded cell") << 7 << 1 << "GR3" << "1" << 1.0;
+    QTest::newRow("plain cell") << 1 << 2 << "GR5"
+                                << "37" << 37.0;
+    QTest::newRow("coded cell") << 7 << 1 << "GR3"
+                                << "1" << 1.0;
 }
 
 // The keys typed at once after a click on the cell that is already current
@@ -712,8 +739,9 @@ void TestSectionTab::speedCodeListOpensFromItsButton()
 void TestSectionTab::appendixFieldMissingStopsBinding()
 {
     Fixture f;
-    f.db->execute("INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field) "
-               "VALUES (900, 3, 4, 2, 'Лишняя|4', 90, 'GR13')");
+    f.db->execute(
+        "INSERT INTO T_FORM_COL_Appendix (ID_FORM, ID_SECTION, ID_COLUMN_NUM, ID_Type_Col, NAME, Width, Field) "
+        "VALUES (900, 3, 4, 2, 'Лишняя|4', 90, 'GR13')");
     SectionInfo info;
     for (const SectionInfo &i : loadSections(*f.db, kForm))
         if (i.id == 3)

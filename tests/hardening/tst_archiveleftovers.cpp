@@ -48,7 +48,8 @@ private slots:
                                  QStringLiteral(".ZORBIS_za2018_1_20261212.zip.Qq99Qq.Rr88Rr")};
         const QStringList kept{QStringLiteral(".ZORBIS_za2018_1_20261212.zip.Live01"),
                                QStringLiteral(".ZORBIS_za2018_1_20261212.zip.Live01.Qw12Er"),
-                               QStringLiteral(".other.zip.Ab12Cd"), QStringLiteral(".ZORBIS_za2018_1_20261212.zip.notes"),
+                               QStringLiteral(".other.zip.Ab12Cd"),
+                               QStringLiteral(".ZORBIS_za2018_1_20261212.zip.notes"),
                                QStringLiteral("ZORBIS_za2018_1_20261212.zip.Ab12Cd")};
         for (const QString &name : killed + kept) {
             QFile f(dir.filePath(name));

@@ -80,13 +80,15 @@ private slots:
                                                      "базой данных."));
         QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(other);
-        QCOMPARE(db.queryValue(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=5001 AND ID_SECTION=1 AND ID_ROW=1")).toDouble(),
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=5001 AND ID_SECTION=1 AND ID_ROW=1"))
+                     .toDouble(),
                  0.0);
 
         // Once the database is free the same typing is stored.
         type(grid, index, "37");
         QCOMPARE(ui.messages.size(), 1);
-        QCOMPARE(db.queryValue(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=5001 AND ID_SECTION=1 AND ID_ROW=1")).toDouble(),
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=5001 AND ID_SECTION=1 AND ID_ROW=1"))
+                     .toDouble(),
                  37.0);
     }
 };

@@ -22,11 +22,12 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("reader");
         QTest::addColumn<QString>("shown");
-        const QList<QPair<QString, QString>> values{{"9e999", "бесконечность"}, {"'12abc'", "текст «12abc»"},
-                                                    {"X'00'", "двоичные данные (1 байт)"}};
+        const QList<QPair<QString, QString>> values{
+            {"9e999", "бесконечность"}, {"'12abc'", "текст «12abc»"}, {"X'00'", "двоичные данные (1 байт)"}};
         for (const auto &v : values)
             for (const char *reader : {"control data set", "hash", "consolidated hash", "full file", "branch file"})
-                QTest::addRow("%s, %s", qPrintable(v.first), reader) << v.first << QString::fromLatin1(reader) << v.second;
+                QTest::addRow("%s, %s", qPrintable(v.first), reader)
+                    << v.first << QString::fromLatin1(reader) << v.second;
     }
     void readersRefuseWhatIsNoNumber()
     {
@@ -41,9 +42,10 @@ private slots:
         addRows(db, {"100 1 1 0: 1 2 3", "101 1 1 0: 4", "101 1 2 0: 5"});
         db.execNative(QStringLiteral("UPDATE T_DATA SET GR5 = %1 WHERE ID = 101 AND ID_ROW = 2").arg(stored), {});
 
-        const QString expected = QStringLiteral("В базе данных DBZORBIS.mdb неверное значение: организация «Филиал» (код "
-                                                "101), раздел 1.1, строка 2, поле GR5 содержит %1 вместо числа.")
-                                     .arg(shown);
+        const QString expected =
+            QStringLiteral("В базе данных DBZORBIS.mdb неверное значение: организация «Филиал» (код "
+                           "101), раздел 1.1, строка 2, поле GR5 содержит %1 вместо числа.")
+                .arg(shown);
         try {
             if (reader == QLatin1String("control data set"))
                 ControlDataSet::load(db, 101, 227);

@@ -31,10 +31,7 @@ struct Run
     qint64 ms = 0;
 };
 
-QString cliPath()
-{
-    return QDir(programDir()).filePath(QStringLiteral("zorbis-cli"));
-}
+QString cliPath() { return QDir(programDir()).filePath(QStringLiteral("zorbis-cli")); }
 
 Run cli(const QString &dir, const QStringList &args, const QStringList &prefix = {})
 {
@@ -115,9 +112,9 @@ private slots:
 
         QProcess exporter;
         exporter.setStandardErrorFile(fifo);
-        exporter.start(cliPath(), {QStringLiteral("--dir"), folder.path(), QStringLiteral("export"),
-                                   QStringLiteral("101"), QStringLiteral("--branch"), QStringLiteral("--out"),
-                                   folder.file(QStringLiteral("out"))});
+        exporter.start(cliPath(),
+                       {QStringLiteral("--dir"), folder.path(), QStringLiteral("export"), QStringLiteral("101"),
+                        QStringLiteral("--branch"), QStringLiteral("--out"), folder.file(QStringLiteral("out"))});
         QVERIFY(exporter.waitForStarted());
         // Its check has ended once its protocol can be seen from here.
         QElapsedTimer waited;
@@ -169,9 +166,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("out");
-        QTest::newRow("orgs") << QStringList{"orgs"}
-                              << "100\t100\tОрганизация 100\n101\t100\tОрганизация 101\n";
-        QTest::newRow("hash") << QStringList{"hash", "100", "--text"} << "111199020001" + QString(5, QLatin1Char('0')) + "\n";
+        QTest::newRow("orgs") << QStringList{"orgs"} << "100\t100\tОрганизация 100\n101\t100\tОрганизация 101\n";
+        QTest::newRow("hash") << QStringList{"hash", "100", "--text"}
+                              << "111199020001" + QString(5, QLatin1Char('0')) + "\n";
     }
     void readOnlyFolderServesReaders()
     {
@@ -187,8 +184,8 @@ private slots:
             prefix = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                       QStringLiteral("--clear-groups")};
         }
-        QVERIFY(QFile::setPermissions(folder.folder().database(), QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                                                                       | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(folder.folder().database(),
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0555), 0);
         const Run run = cli(folder.path(), args, prefix);
         ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
@@ -208,12 +205,9 @@ private slots:
                                                     {"-9e999", "минус бесконечность"},
                                                     {"'abc'", "текст «abc»"},
                                                     {"X'0102'", "двоичные данные (2 байт)"}};
-        const QList<QStringList> commands{{"check", "100"},
-                                          {"hash", "100"},
-                                          {"hash", "100", "--consolidated"},
-                                          {"export", "100", "--branch"},
-                                          {"export", "100"},
-                                          {"xlsx", "100"}};
+        const QList<QStringList> commands{
+            {"check", "100"},  {"hash", "100"}, {"hash", "100", "--consolidated"}, {"export", "100", "--branch"},
+            {"export", "100"}, {"xlsx", "100"}};
         for (const auto &v : values)
             for (const QStringList &c : commands) {
                 // A row whose sum is not above 0 takes no part in a hash.
@@ -240,9 +234,10 @@ private slots:
         const Run run = cli(folder.path(), args);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QString());
-        const QString expected = QStringLiteral("В базе данных DBZORBIS.mdb неверное значение: организация «Организация "
-                                                "100» (код 100), раздел 1.1, строка 1, поле GR4 содержит %1 вместо числа.")
-                                     .arg(shown);
+        const QString expected =
+            QStringLiteral("В базе данных DBZORBIS.mdb неверное значение: организация «Организация "
+                           "100» (код 100), раздел 1.1, строка 1, поле GR4 содержит %1 вместо числа.")
+                .arg(shown);
         QVERIFY2(run.err.startsWith(expected), qPrintable(run.err));
         // A workbook is one file; the output files go into a folder.
         QVERIFY(workbook ? !QFileInfo::exists(out) : !QFileInfo::exists(out) || QDir(out).isEmpty());
@@ -255,20 +250,24 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("index page, export") << "index" << QStringList{"export", "100", "--branch"}
-                                            << "База данных DBZORBIS.mdb повреждена";
-        QTest::newRow("index page, backup") << "index" << QStringList{"backup"} << "База данных DBZORBIS.mdb повреждена";
-        QTest::newRow("no sections, check") << "T_SECTION" << QStringList{"check", "100"}
-                                            << "В базе данных DBZORBIS.mdb нет описания формы 227 (пусты таблицы T_SECTION)";
-        QTest::newRow("no columns, check") << "T_FORM_COL" << QStringList{"check", "100"}
-                                           << "В базе данных DBZORBIS.mdb нет описания формы 227 (пусты таблицы T_FORM_COL)";
-        QTest::newRow("no columns, export") << "T_FORM_COL" << QStringList{"export", "100"}
-                                            << "В базе данных DBZORBIS.mdb нет описания формы 227";
-        QTest::newRow("empty file, orgs") << "empty" << QStringList{"orgs"}
-                                          << "Ошибка подключения к БД - Файл DBZORBIS.mdb не является базой данных формы "
-                                             "ZORBIS или повреждён: в нём нет таблиц T_TYPE_DB, T_INSTITUTION";
-        QTest::newRow("empty file, hash") << "empty" << QStringList{"hash", "1"}
-                                          << "Файл DBZORBIS.mdb не является базой данных формы ZORBIS";
+        QTest::newRow("index page, export")
+            << "index" << QStringList{"export", "100", "--branch"} << "База данных DBZORBIS.mdb повреждена";
+        QTest::newRow("index page, backup")
+            << "index" << QStringList{"backup"} << "База данных DBZORBIS.mdb повреждена";
+        QTest::newRow("no sections, check")
+            << "T_SECTION" << QStringList{"check", "100"}
+            << "В базе данных DBZORBIS.mdb нет описания формы 227 (пусты таблицы T_SECTION)";
+        QTest::newRow("no columns, check")
+            << "T_FORM_COL" << QStringList{"check", "100"}
+            << "В базе данных DBZORBIS.mdb нет описания формы 227 (пусты таблицы T_FORM_COL)";
+        QTest::newRow("no columns, export")
+            << "T_FORM_COL" << QStringList{"export", "100"} << "В базе данных DBZORBIS.mdb нет описания формы 227";
+        QTest::newRow("empty file, orgs")
+            << "empty" << QStringList{"orgs"}
+            << "Ошибка подключения к БД - Файл DBZORBIS.mdb не является базой данных формы "
+               "ZORBIS или повреждён: в нём нет таблиц T_TYPE_DB, T_INSTITUTION";
+        QTest::newRow("empty file, hash")
+            << "empty" << QStringList{"hash", "1"} << "Файл DBZORBIS.mdb не является базой данных формы ZORBIS";
     }
     void damagedDatabaseIsRefused()
     {
@@ -283,7 +282,7 @@ private slots:
             {
                 Database db(folder.folder().database());
                 page = db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
-                                                "'sqlite_autoindex_T_DATA_1'"))
+                                                    "'sqlite_autoindex_T_DATA_1'"))
                            .toInt();
                 pageSize = db.queryValue(QStringLiteral("PRAGMA page_size")).toInt();
             }
@@ -323,7 +322,8 @@ private slots:
     {
         TestFolder folder;
         fill(folder);
-        sql(folder, QStringLiteral("UPDATE T_INSTITUTION SET NAME = 'Вуз\n\t1\r\n' || char(8232) || 'x' WHERE ID = 100"));
+        sql(folder,
+            QStringLiteral("UPDATE T_INSTITUTION SET NAME = 'Вуз\n\t1\r\n' || char(8232) || 'x' WHERE ID = 100"));
         const Run run = cli(folder.path(), {QStringLiteral("orgs")});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("100\t100\tВуз  1   x\n101\t100\tОрганизация 101\n"));

@@ -88,7 +88,8 @@ private slots:
             << (QByteArray("\xFF\xFE") + encoded(listText(declaration("UTF-16"), kName), "UTF-16LE"));
         QTest::newRow("UTF-16BE with its mark")
             << (QByteArray("\xFE\xFF") + encoded(listText(declaration("UTF-16"), kName), "UTF-16BE"));
-        QTest::newRow("UTF-8 with its mark, no declaration") << (QByteArray("\xEF\xBB\xBF") + listText({}, kName).toUtf8());
+        QTest::newRow("UTF-8 with its mark, no declaration")
+            << (QByteArray("\xEF\xBB\xBF") + listText({}, kName).toUtf8());
     }
     void decodesAsTheFileSays()
     {
@@ -110,16 +111,18 @@ private slots:
         QTest::addColumn<QString>("message"); // the part after "Список организаций InfoScriptGenerate.xml, строка "
 
         const QByteArray cp1251 = encoded(listText({}, kName), "CP1251");
-        QTest::newRow("windows-1251 bytes without a declaration") << cp1251 << "2: байты, которые нельзя прочитать в кодировке UTF-8";
+        QTest::newRow("windows-1251 bytes without a declaration")
+            << cp1251 << "2: байты, которые нельзя прочитать в кодировке UTF-8";
         QTest::newRow("windows-1251 bytes declared UTF-8")
             << (declaration("UTF-8").toLatin1() + cp1251) << "3: байты, которые нельзя прочитать в кодировке UTF-8";
         QTest::newRow("declaration after blanks")
             << (QByteArray(200, ' ') + encoded(listText(declaration("windows-1251"), kName), "CP1251"))
             << "1: файл не является правильным XML-документом";
-        QTest::newRow("invalid UTF-8") << listText(declaration("UTF-8"), QStringLiteral("X")).toUtf8().replace("X", "\xC3\x28")
-                                       << "3: байты, которые нельзя прочитать в кодировке UTF-8";
-        QTest::newRow("unknown encoding") << listText(declaration("x-martian"), kName).toUtf8()
-                                          << "неизвестная кодировка «x-martian»";
+        QTest::newRow("invalid UTF-8")
+            << listText(declaration("UTF-8"), QStringLiteral("X")).toUtf8().replace("X", "\xC3\x28")
+            << "3: байты, которые нельзя прочитать в кодировке UTF-8";
+        QTest::newRow("unknown encoding")
+            << listText(declaration("x-martian"), kName).toUtf8() << "неизвестная кодировка «x-martian»";
         QTest::newRow("identifier above 32 bits") << listText({}, kName, QStringLiteral("4294967297")).toUtf8()
                                                   << "2: Несоответствие типа данных в поле ID: «4294967297»";
         QTest::newRow("identifier of 2^40") << listText({}, kName, QStringLiteral("1099511627776")).toUtf8()
@@ -131,12 +134,14 @@ private slots:
             << QByteArray("<Institutions>\n<Institution><ID>1</ID><PARENT_ID>1</PARENT_ID><INN><x>1</x></INN>"
                           "</Institution>\n</Institutions>")
             << "2: поле «INN» содержит элемент «x»";
-        QTest::newRow("undeclared entity") << listText({}, QStringLiteral("A&foo;B")).toUtf8() << "2: файл не является правильным XML-документом";
-        QTest::newRow("document type") << QByteArray("<!DOCTYPE l [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n")
-                                                  + listText({}, QStringLiteral("&e;")).toUtf8()
-                                           << "1: объявление типа документа (DOCTYPE) в списке не допускается.";
+        QTest::newRow("undeclared entity")
+            << listText({}, QStringLiteral("A&foo;B")).toUtf8() << "2: файл не является правильным XML-документом";
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE l [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n") +
+                                              listText({}, QStringLiteral("&e;")).toUtf8()
+                                       << "1: объявление типа документа (DOCTYPE) в списке не допускается.";
         QTest::newRow("text between fields")
-            << QByteArray("<Institutions><Institution>lost<ID>1</ID><PARENT_ID>1</PARENT_ID></Institution></Institutions>")
+            << QByteArray(
+                   "<Institutions><Institution>lost<ID>1</ID><PARENT_ID>1</PARENT_ID></Institution></Institutions>")
             << "1: текст «lost» вне поля организации";
         QTest::newRow("not XML at all") << QByteArray("garbage") << "1: файл не является правильным XML-документом";
         QTest::newRow("identifier twice")
@@ -165,9 +170,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("link to an endless device") << "device" << "не является обычным файлом";
-        QTest::newRow("pipe") << "pipe" << "не является обычным файлом";
-        QTest::newRow("file above the bound") << "large" << "слишком велик: допускается не более 64 МБ";
+        QTest::newRow("link to an endless device") << "device"
+                                                   << "не является обычным файлом";
+        QTest::newRow("pipe") << "pipe"
+                              << "не является обычным файлом";
+        QTest::newRow("file above the bound") << "large"
+                                              << "слишком велик: допускается не более 64 МБ";
     }
     void readsOnlyBoundedRegularFiles()
     {

@@ -28,15 +28,9 @@ QString read(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-QString helpText()
-{
-    return read(ProgramFolder(test::programDir()).helpFile());
-}
+QString helpText() { return read(ProgramFolder(test::programDir()).helpFile()); }
 
-QString instructionsText()
-{
-    return read(ProgramFolder(test::programDir()).instructions());
-}
+QString instructionsText() { return read(ProgramFolder(test::programDir()).instructions()); }
 
 } // namespace
 
@@ -95,7 +89,8 @@ private slots:
         Database db(dir.folder().database());
         const QString html = instructionsText();
         QVERIFY(!html.contains(QStringLiteral("<!-- sections -->")));
-        RecordSet sections = db.query(QStringLiteral("SELECT ID_SECTION, NAME_SHORT, CAPTION FROM T_SECTION WHERE ID_FORM = 227"));
+        RecordSet sections =
+            db.query(QStringLiteral("SELECT ID_SECTION, NAME_SHORT, CAPTION FROM T_SECTION WHERE ID_FORM = 227"));
         QCOMPARE(sections.count(), 18);
         for (; !sections.eof(); sections.next()) {
             const int id = sections.value(QStringLiteral("ID_SECTION")).toInt();
@@ -107,8 +102,9 @@ private slots:
             const qsizetype end = html.indexOf(QStringLiteral("</section>"), start);
             const QString block = html.mid(start, end - start);
 
-            RecordSet rows = db.query(QStringLiteral("SELECT NAME_ROW FROM T_FORM_ROW WHERE ID_FORM = 227 AND ID_SECTION = :S"),
-                                       {{QStringLiteral("S"), id}});
+            RecordSet rows =
+                db.query(QStringLiteral("SELECT NAME_ROW FROM T_FORM_ROW WHERE ID_FORM = 227 AND ID_SECTION = :S"),
+                         {{QStringLiteral("S"), id}});
             QVERIFY(rows.count() > 0);
             for (; !rows.eof(); rows.next()) {
                 const QString row = rows.value(QStringLiteral("NAME_ROW")).toString().toHtmlEscaped();
@@ -126,7 +122,8 @@ private slots:
     {
         TestFolder dir;
         Database db(dir.folder().database());
-        QVERIFY_THROWS_EXCEPTION(Error, helpdocs::instructions(db, constants::kFormId, QStringLiteral("<html></html>")));
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 helpdocs::instructions(db, constants::kFormId, QStringLiteral("<html></html>")));
     }
 };
 

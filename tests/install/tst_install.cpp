@@ -20,8 +20,8 @@ struct Run
     QString err;
 };
 
-Run run(const QString &program, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
-        int timeoutMs = 120000)
+Run run(const QString &program, const QStringList &args,
+        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(), int timeoutMs = 120000)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -56,8 +56,9 @@ private slots:
     {
         QVERIFY(m_scratch.isValid());
         m_prefix = m_scratch.filePath(QStringLiteral("prefix"));
-        const Run install = run(QStringLiteral(ZORBIS_CMAKE),
-                                {QStringLiteral("--install"), QStringLiteral(ZORBIS_BINARY_DIR), QStringLiteral("--prefix"), m_prefix});
+        const Run install =
+            run(QStringLiteral(ZORBIS_CMAKE),
+                {QStringLiteral("--install"), QStringLiteral(ZORBIS_BINARY_DIR), QStringLiteral("--prefix"), m_prefix});
         QVERIFY2(install.exitCode == 0, qPrintable(install.out + install.err));
     }
 
@@ -85,7 +86,8 @@ private slots:
     {
         // A head copy imports its organisation list on its first start only
         // when the delivered database is empty.
-        const QString copy = m_scratch.filePath(QStringLiteral("delivered.mdb")); // opening leaves a lock file beside it
+        const QString copy =
+            m_scratch.filePath(QStringLiteral("delivered.mdb")); // opening leaves a lock file beside it
         QVERIFY(QFile::copy(m_prefix + QStringLiteral("/lib/zorbis/DBZORBIS.mdb"), copy));
         Database db(copy);
         QCOMPARE(db.queryValue(QStringLiteral("SELECT COUNT(*) FROM T_INSTITUTION")).toInt(), 0);
@@ -148,15 +150,15 @@ private slots:
 
         const Run list = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
         QCOMPARE(list.exitCode, 0);
-        for (const QString &path : {QStringLiteral("./usr/bin/zorbis -> ../lib/zorbis/zorbis"),
-                                    QStringLiteral("./usr/lib/zorbis/DBZORBIS.mdb"),
-                                    QStringLiteral("./usr/lib/zorbis/zorbis.installed"),
-                                    QStringLiteral("./usr/share/applications/zorbis.desktop"),
-                                    QStringLiteral("./usr/share/icons/hicolor/scalable/apps/zorbis.svg")})
+        for (const QString &path :
+             {QStringLiteral("./usr/bin/zorbis -> ../lib/zorbis/zorbis"),
+              QStringLiteral("./usr/lib/zorbis/DBZORBIS.mdb"), QStringLiteral("./usr/lib/zorbis/zorbis.installed"),
+              QStringLiteral("./usr/share/applications/zorbis.desktop"),
+              QStringLiteral("./usr/share/icons/hicolor/scalable/apps/zorbis.svg")})
             QVERIFY2(list.out.contains(path), qPrintable(path));
 
-        const Run fields = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Version"),
-                                                             QStringLiteral("Depends")});
+        const Run fields = run(QStringLiteral("dpkg-deb"),
+                               {QStringLiteral("--field"), deb, QStringLiteral("Version"), QStringLiteral("Depends")});
         QVERIFY2(fields.out.contains(QStringLiteral("Version: " ZORBIS_PROJECT_VERSION)), qPrintable(fields.out));
         // Loaded at run time, so only the package rules can name them.
         QVERIFY2(fields.out.contains(QStringLiteral("libqt6sql6-sqlite")), qPrintable(fields.out));

@@ -30,9 +30,11 @@ QByteArray inflate(const QByteArray &data)
 QHash<uint, QString> readCMap(const QString &cmap)
 {
     QHash<uint, QString> map;
-    static const QRegularExpression arrayRange(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*\\[([^\\]]*)\\]"));
-    static const QRegularExpression plainRange(QStringLiteral("^<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*$"),
-                                               QRegularExpression::MultilineOption);
+    static const QRegularExpression arrayRange(
+        QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*\\[([^\\]]*)\\]"));
+    static const QRegularExpression plainRange(
+        QStringLiteral("^<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*$"),
+        QRegularExpression::MultilineOption);
     static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]+)>"));
     const auto unit = [](const QString &h) {
         QString s;

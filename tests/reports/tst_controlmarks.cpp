@@ -20,7 +20,8 @@ namespace {
 void setValue(Database &db, int section, int row, int column, double value)
 {
     const int changed = db.execute(
-        QStringLiteral("UPDATE T_DATA SET GR%1=:V WHERE ID=1 AND ID_FORM=227 AND ID_SECTION=:S AND ID_ROW=:R").arg(column),
+        QStringLiteral("UPDATE T_DATA SET GR%1=:V WHERE ID=1 AND ID_FORM=227 AND ID_SECTION=:S AND ID_ROW=:R")
+            .arg(column),
         {{QStringLiteral("V"), value}, {QStringLiteral("S"), section}, {QStringLiteral("R"), row}});
     QCOMPARE(changed, 1);
 }
@@ -52,8 +53,8 @@ private slots:
         QTest::newRow("column first, then the row") << 1 << 0 << "Графа 4 строка 05 >= Графа 4 строка 06" << 5 << 4;
         QTest::newRow("another section named first")
             << 18 << 0
-            << "Раздел 3.1 графа (5+6) строка 01 = 0 тогда и только тогда, когда Раздел 3.5 графа 6 строка 05 = 0"
-            << 5 << 6;
+            << "Раздел 3.1 графа (5+6) строка 01 = 0 тогда и только тогда, когда Раздел 3.5 графа 6 строка 05 = 0" << 5
+            << 6;
         QTest::newRow("own section named first")
             << 18 << 0 << "Раздел 3.5 строка 06 графа 4 >= Раздел 1.4 строка 01 графа 5" << 6 << 4;
         QTest::newRow("another section named after") << 8 << 0
@@ -95,14 +96,13 @@ private slots:
 
         db.execute(QStringLiteral("DELETE FROM T_ERROR"));
         db.execute(QStringLiteral("INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) "
-                               "VALUES (5, 227, 1, 1, 'earlier run', '')"));
+                                  "VALUES (5, 227, 1, 1, 'earlier run', '')"));
         const ControlMarks marks(controlInMemory(db, 1, 1));
         QCOMPARE(readProtocol(db).size(), 1); // nothing written by the run in memory
 
         RecordingUserInterface ui;
         QCOMPARE(runControl(db, 1, 1, ui), ControlRunResult::Done);
-        const ProtocolReport protocol =
-            ProtocolReport::read(db, tf.file(QStringLiteral("RezultProverka.html")), 1);
+        const ProtocolReport protocol = ProtocolReport::read(db, tf.file(QStringLiteral("RezultProverka.html")), 1);
         const QVector<ReportValues::Row> rows = protocol.report().values().dataSet(QStringLiteral("T_Control"));
         QStringList expected;
         for (int i = 0; i < protocol.locations().size(); ++i) {

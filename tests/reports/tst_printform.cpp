@@ -29,12 +29,14 @@ const QStringList kTemplates{QStringLiteral("REPORT_ZORBIS_Empty.html"), QString
 void prepare(const TestFolder &dir)
 {
     Database db(dir.folder().database());
-    for (const auto &[id, parent, name] : {std::tuple{1, 1, "Университет"}, std::tuple{2, 1, "Филиал"},
-                                           std::tuple{5, 5, "Институт"}})
+    for (const auto &[id, parent, name] :
+         {std::tuple{1, 1, "Университет"}, std::tuple{2, 1, "Филиал"}, std::tuple{5, 5, "Институт"}})
         db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, NAME_FULL, INN, Data) "
-                               "VALUES (:ID, :P, :N, :F, '7701234567', '2019-03-15 00:00:00')"),
-                {{QStringLiteral("ID"), id}, {QStringLiteral("P"), parent}, {QStringLiteral("N"), QString::fromUtf8(name)},
-                 {QStringLiteral("F"), QString::fromUtf8(name) + QStringLiteral(" полное")}});
+                                  "VALUES (:ID, :P, :N, :F, '7701234567', '2019-03-15 00:00:00')"),
+                   {{QStringLiteral("ID"), id},
+                    {QStringLiteral("P"), parent},
+                    {QStringLiteral("N"), QString::fromUtf8(name)},
+                    {QStringLiteral("F"), QString::fromUtf8(name) + QStringLiteral(" полное")}});
     for (const QString &t : kTemplates)
         dir.copyFromProgram(t);
 }
@@ -50,14 +52,14 @@ void store(Database &db, const QString &script)
                             {QStringLiteral("R"), key[2].toInt()},
                             {QStringLiteral("D"), key.size() > 4 ? key[4].toInt() : 0}};
         db.execute(QStringLiteral("INSERT OR IGNORE INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val) "
-                               "VALUES (:ID, 227, :S, :R, :D)"),
-                k);
+                                  "VALUES (:ID, 227, :S, :R, :D)"),
+                   k);
         QVariantMap v = k;
         v.insert(QStringLiteral("V"), kv[1].toDouble());
         db.execute(QStringLiteral("UPDATE T_DATA SET GR%1=:V WHERE ID=:ID AND ID_FORM=227 AND ID_SECTION=:S "
-                               "AND ID_ROW=:R AND Dic_Val=:D")
-                    .arg(key[3].toInt()),
-                v);
+                                  "AND ID_ROW=:R AND Dic_Val=:D")
+                       .arg(key[3].toInt()),
+                   v);
     }
 }
 
@@ -67,10 +69,7 @@ QString hashOf(const TestFolder &dir, int org, bool consolidated)
     return MD5(GetHash(db, org, consolidated));
 }
 
-QString tool(const QString &name)
-{
-    return QStandardPaths::findExecutable(name);
-}
+QString tool(const QString &name) { return QStandardPaths::findExecutable(name); }
 
 // Runs a program to its end; its standard output.
 QByteArray run(const QString &program, const QStringList &args, int *exitCode = nullptr)
@@ -84,10 +83,7 @@ QByteArray run(const QString &program, const QStringList &args, int *exitCode = 
     return p.readAllStandardOutput();
 }
 
-QString cli()
-{
-    return QDir(zorbis::test::programDir()).filePath(QStringLiteral("zorbis-cli"));
-}
+QString cli() { return QDir(zorbis::test::programDir()).filePath(QStringLiteral("zorbis-cli")); }
 
 } // namespace
 
@@ -104,7 +100,8 @@ private slots:
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("expected"); // "VARIABLE=text;..."
 
-        QTest::newRow("no data: every cell 0") << false << QString() << "R1_S1_C3=0;R3_S19_C12=0;R18_S10_C6=0;R15_S1_C13=0";
+        QTest::newRow("no data: every cell 0")
+            << false << QString() << "R1_S1_C3=0;R3_S19_C12=0;R18_S10_C6=0;R15_S1_C13=0";
         QTest::newRow("rows 1 and 3 only: row 2 shows -")
             << false << "1:1:1:3=5;1:1:3:4=7"
             << "R1_S1_C3=5;R1_S1_C4=0;R1_S2_C3=-;R1_S2_C4=-;R1_S3_C3=0;R1_S3_C4=7;R1_S4_C3=-;R1_S10_C4=-;R3_S1_C3=0";
@@ -112,20 +109,22 @@ private slots:
                                              << "R6_S1_C3=0;R6_S1_C4=0;R6_S1_C5=2";
         QTest::newRow("decimal comma, whole numbers plain") << false << "1:13:1:3=1234.5;1:13:1:4=3;1:13:1:13=0.1"
                                                             << "R13_S1_C3=1234,5;R13_S1_C4=3;R13_S1_C13=0,1";
-        QTest::newRow("only its own organisation") << false << "2:1:1:3=9" << "R1_S1_C3=0";
+        QTest::newRow("only its own organisation") << false << "2:1:1:3=9"
+                                                   << "R1_S1_C3=0";
         QTest::newRow("last row and column of the last section") << false << "1:18:10:6=8"
                                                                  << "R18_S10_C6=8;R18_S9_C6=-;R17_S1_C3=0";
         QTest::newRow("a second record of a row does not hold back later rows and sections")
-            << false << "1:1:2:3=1;1:1:2:3:7=2;1:1:4:3=3;1:3:1:3=6" << "R1_S1_C3=-;R1_S4_C3=3;R3_S1_C3=6;R4_S1_C3=0";
+            << false << "1:1:2:3=1;1:1:2:3:7=2;1:1:4:3=3;1:3:1:3=6"
+            << "R1_S1_C3=-;R1_S4_C3=3;R3_S1_C3=6;R4_S1_C3=0";
 
         QTest::newRow("consolidated: sums over head and branch") << true << "1:1:1:3=5;2:1:1:3=2.5;5:1:1:3=100"
-                                                                  << "R1_S1_C3=7,5;R1_S1_C4=-";
+                                                                 << "R1_S1_C3=7,5;R1_S1_C4=-";
         QTest::newRow("consolidated: missing section and row show -") << true << "2:1:3:3=1"
-                                                                       << "R1_S1_C3=-;R1_S3_C3=1;R3_S1_C3=-";
+                                                                      << "R1_S1_C3=-;R1_S3_C3=1;R3_S1_C3=-";
         QTest::newRow("consolidated: 0 and below show -") << true << "1:6:1:3=-4;1:6:1:4=0;2:6:1:5=3"
                                                           << "R6_S1_C3=-;R6_S1_C4=-;R6_S1_C5=3";
         QTest::newRow("consolidated: same cells as the filled form") << true << "1:15:19:13=2;2:15:19:13=3"
-                                                                      << "R15_S19_C13=5";
+                                                                     << "R15_S19_C13=5";
     }
     void fill()
     {
@@ -197,7 +196,7 @@ private slots:
 
         QSet<QString> crossed;
         const RecordSet ro = db.query(QStringLiteral("SELECT ID_Section, ID_Row, ID_Col FROM T_Cell_ReadOnly "
-                                                      "WHERE ID_TYPE_CELL=2"));
+                                                     "WHERE ID_TYPE_CELL=2"));
         for (int i = 0; i < ro.count(); ++i)
             crossed.insert(cellVariable(ro.valueAt(i, 0).toInt(), ro.valueAt(i, 1).toInt(), ro.valueAt(i, 2).toInt()));
         QVERIFY(!crossed.isEmpty());
@@ -284,8 +283,11 @@ private slots:
         prepare(dir);
         QString tmpl;
         for (int n = 1; n <= 14; ++n)
-            tmpl += QStringLiteral("<img src=\"{{%1%2}}\">").arg(n % 2 ? QStringLiteral("BARCODE") : QStringLiteral("barCode")).arg(n);
-        dir.write(QStringLiteral("REPORT_ZORBIS.html"), (tmpl + QStringLiteral("<img src=\"{{barcode_id}}\">")).toUtf8());
+            tmpl += QStringLiteral("<img src=\"{{%1%2}}\">")
+                        .arg(n % 2 ? QStringLiteral("BARCODE") : QStringLiteral("barCode"))
+                        .arg(n);
+        dir.write(QStringLiteral("REPORT_ZORBIS.html"),
+                  (tmpl + QStringLiteral("<img src=\"{{barcode_id}}\">")).toUtf8());
         const Database db(dir.folder().database());
         const Report report = PrintForm::prepare(db, dir.folder(), FormTemplate::Kind::Filled, 5, 5);
         QCOMPARE(report.values().barCodeText(QStringLiteral("BARCODE13")), hashOf(dir, 5, false));
@@ -298,8 +300,8 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content"); // empty: the file is removed
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing template") << "REPORT_ZORBIS.html" << QByteArray()
-                                          << "Не найден шаблон печатной формы \"REPORT_ZORBIS.html\"";
+        QTest::newRow("missing template")
+            << "REPORT_ZORBIS.html" << QByteArray() << "Не найден шаблон печатной формы \"REPORT_ZORBIS.html\"";
         QTest::newRow("a bar code missing")
             << "REPORT_ZORBIS.html" << QByteArray("<p>{{Barcode1}}{{Barcode2}}{{BarCode_ID}}</p>")
             << "В шаблоне печатной формы \"REPORT_ZORBIS.html\" нет штрихкода: Barcode3, Barcode4";
@@ -364,8 +366,10 @@ private slots:
         run(cli(), args << QStringLiteral("--out") << pdf, &exitCode);
         QCOMPARE(exitCode, 0);
 
-        run(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"), QStringLiteral("-png"), pdf,
-                       dir.file(QStringLiteral("page"))}, &exitCode);
+        run(pdftoppm,
+            {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"), QStringLiteral("-png"), pdf,
+             dir.file(QStringLiteral("page"))},
+            &exitCode);
         QCOMPARE(exitCode, 0);
         QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
         QVERIFY(pages.size() >= count);
@@ -388,9 +392,11 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("start");
-        QTest::newRow("blank as PDF") << "--blank" << "blank.pdf" << QByteArray("%PDF");
+        QTest::newRow("blank as PDF") << "--blank"
+                                      << "blank.pdf" << QByteArray("%PDF");
         QTest::newRow("filled as ODT") << QString() << "form.odt" << QByteArray("PK");
-        QTest::newRow("consolidated as text") << "--consolidated" << "svod.txt" << QByteArray();
+        QTest::newRow("consolidated as text") << "--consolidated"
+                                              << "svod.txt" << QByteArray();
         QTest::newRow("filled as text") << QString() << "form.txt" << QByteArray();
     }
     void cliWritesEveryForm()
@@ -428,10 +434,12 @@ private slots:
     void cliRefusals_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("unknown organisation") << QStringList{QStringLiteral("99"), QStringLiteral("--out"), QStringLiteral("x.pdf")};
+        QTest::newRow("unknown organisation")
+            << QStringList{QStringLiteral("99"), QStringLiteral("--out"), QStringLiteral("x.pdf")};
         QTest::newRow("no output file") << QStringList{QStringLiteral("1")};
-        QTest::newRow("two kinds") << QStringList{QStringLiteral("1"), QStringLiteral("--blank"), QStringLiteral("--consolidated"),
-                                                  QStringLiteral("--out"), QStringLiteral("x.pdf")};
+        QTest::newRow("two kinds") << QStringList{QStringLiteral("1"), QStringLiteral("--blank"),
+                                                  QStringLiteral("--consolidated"), QStringLiteral("--out"),
+                                                  QStringLiteral("x.pdf")};
         QTest::newRow("folder that does not exist")
             << QStringList{QStringLiteral("1"), QStringLiteral("--out"), QStringLiteral("/nonexistent/dir/x.pdf")};
     }

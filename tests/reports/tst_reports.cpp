@@ -29,15 +29,15 @@ void fillValues(ReportValues &v)
                    {"value", 3.0},
                    {"children", QVariantList{QVariantMap{{"code", "a"}}, QVariantMap{{"code", "b"}}}}}});
     v.setDataSet(QStringLiteral("empty"), QVector<ReportValues::Row>());
-    v.setDataSet(QStringLiteral("records"),
-                 RecordSet({QStringLiteral("NAME"), QStringLiteral("GR3"), QStringLiteral("ID"), QStringLiteral("NOTE")},
-                           {{QStringLiteral("Корпус"), 12.5, 7, QVariant()}, {QStringLiteral("Общежитие"), 2.0, 8, 1}}));
+    v.setDataSet(
+        QStringLiteral("records"),
+        RecordSet({QStringLiteral("NAME"), QStringLiteral("GR3"), QStringLiteral("ID"), QStringLiteral("NOTE")},
+                  {{QStringLiteral("Корпус"), 12.5, 7, QVariant()}, {QStringLiteral("Общежитие"), 2.0, 8, 1}}));
 }
 
-const QString kTableTemplate = QStringLiteral(
-    "<html><body><p>{{Title}}</p><table border=\"1\">"
-    "{{#rows}}<tr><td>{{name}}</td><td>{{value}}</td><td></td></tr>{{/rows}}"
-    "</table><p>Итого: {{Sum}}</p></body></html>");
+const QString kTableTemplate = QStringLiteral("<html><body><p>{{Title}}</p><table border=\"1\">"
+                                              "{{#rows}}<tr><td>{{name}}</td><td>{{value}}</td><td></td></tr>{{/rows}}"
+                                              "</table><p>Итого: {{Sum}}</p></body></html>");
 
 std::unique_ptr<QTextDocument> tableDocument()
 {
@@ -64,16 +64,24 @@ private slots:
         QTest::addColumn<QString>("tmpl");
         QTest::addColumn<QString>("html");
 
-        QTest::newRow("variable escaped") << "{{Title}}" << "Протокол &lt;1&gt; &amp; 2";
-        QTest::newRow("number with decimal comma") << "{{Sum}}" << "1234,5";
-        QTest::newRow("integer") << "{{Count}}" << "3";
-        QTest::newRow("data set rows") << "{{#rows}}{{name}}={{value}};{{/rows}}" << "Первая=12,5;Вторая=3;";
+        QTest::newRow("variable escaped") << "{{Title}}"
+                                          << "Протокол &lt;1&gt; &amp; 2";
+        QTest::newRow("number with decimal comma") << "{{Sum}}"
+                                                   << "1234,5";
+        QTest::newRow("integer") << "{{Count}}"
+                                 << "3";
+        QTest::newRow("data set rows") << "{{#rows}}{{name}}={{value}};{{/rows}}"
+                                       << "Первая=12,5;Вторая=3;";
         QTest::newRow("nested rows") << "{{#rows}}{{name}}:{{#children}}{{code}}{{/children}} {{/rows}}"
                                      << "Первая: Вторая:ab ";
-        QTest::newRow("variable inside a row") << "{{#rows}}{{Count}}{{/rows}}" << "33";
-        QTest::newRow("empty data set") << "{{#empty}}x{{/empty}}{{^empty}}нет{{/empty}}" << "нет";
-        QTest::newRow("flag") << "{{#Flag}}да{{/Flag}}{{^Flag}}нет{{/Flag}}" << "да";
-        QTest::newRow("unknown name") << "[{{Nothing}}]" << "[]";
+        QTest::newRow("variable inside a row") << "{{#rows}}{{Count}}{{/rows}}"
+                                               << "33";
+        QTest::newRow("empty data set") << "{{#empty}}x{{/empty}}{{^empty}}нет{{/empty}}"
+                                        << "нет";
+        QTest::newRow("flag") << "{{#Flag}}да{{/Flag}}{{^Flag}}нет{{/Flag}}"
+                              << "да";
+        QTest::newRow("unknown name") << "[{{Nothing}}]"
+                                      << "[]";
         QTest::newRow("record set rows") << "{{#records}}{{ID}} {{NAME}} {{GR3}} [{{NOTE}}];{{/records}}"
                                          << "7 Корпус 12,5 [];8 Общежитие 2 [1];";
     }
@@ -118,8 +126,8 @@ private slots:
         report.values().setBarCode(QStringLiteral("BarCode_ID"), QStringLiteral("227-0000000123"));
         QCOMPARE(report.html(), QStringLiteral("<p><img src=\"zorbis-barcode:BarCode_ID\"></p>"));
         const auto doc = report.render();
-        const QImage image = doc->resource(QTextDocument::ImageResource, QUrl(barCodeUrl(QStringLiteral("BarCode_ID"))))
-                                 .value<QImage>();
+        const QImage image =
+            doc->resource(QTextDocument::ImageResource, QUrl(barCodeUrl(QStringLiteral("BarCode_ID")))).value<QImage>();
         QVERIFY(!image.isNull());
         QVERIFY(image.width() > image.height());
         QVERIFY(image != barCodeImage(QStringLiteral("227-0000000124")));

@@ -87,7 +87,8 @@ private slots:
         QVERIFY(ui.messages.isEmpty());
         const Database db(dir.folder().database());
         QCOMPARE(db.queryValue(QStringLiteral("SELECT NAME FROM T_INSTITUTION")).toString(), longName.left(255));
-        QCOMPARE(db.queryValue(QStringLiteral("SELECT OKPO FROM T_INSTITUTION")).toString(), QStringLiteral("12345678"));
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT OKPO FROM T_INSTITUTION")).toString(),
+                 QStringLiteral("12345678"));
     }
 
     // A bad list leaves the table empty and ends the program; a corrected
@@ -99,7 +100,10 @@ private slots:
         const QString good = listXml({{"1", "1", "А", "", ""}}, QStringLiteral("UTF-8"));
         QTest::newRow("malformed") << (good.toUtf8() + "<Institution><ID>2</ID>") << "Ошибка подключения к БД - ";
         QTest::newRow("unknown field")
-            << listXml({{"1", "1", "А", "", ""}}, QStringLiteral("UTF-8")).replace(QStringLiteral("<NAME>"), QStringLiteral("<NAMEX>")).replace(QStringLiteral("</NAME>"), QStringLiteral("</NAMEX>")).toUtf8()
+            << listXml({{"1", "1", "А", "", ""}}, QStringLiteral("UTF-8"))
+                   .replace(QStringLiteral("<NAME>"), QStringLiteral("<NAMEX>"))
+                   .replace(QStringLiteral("</NAME>"), QStringLiteral("</NAMEX>"))
+                   .toUtf8()
             << "Ошибка подключения к БД - Список организаций InfoScriptGenerate.xml, строка 3: Элемент 'NAMEX'";
         QTest::newRow("letters in a number")
             << listXml({{"1", "1", "А", "", ""}, {"x2", "1", "Б", "", ""}}, QStringLiteral("UTF-8")).toUtf8()
@@ -122,7 +126,8 @@ private slots:
         QCOMPARE(ui.messages[0].icon, MessageIcon::Warning);
         QCOMPARE(count(dir, QStringLiteral("T_INSTITUTION")), 0);
 
-        dir.write(QStringLiteral("InfoScriptGenerate.xml"), listXml({{"1", "1", "А", "", ""}}, QStringLiteral("UTF-8")).toUtf8());
+        dir.write(QStringLiteral("InfoScriptGenerate.xml"),
+                  listXml({{"1", "1", "А", "", ""}}, QStringLiteral("UTF-8")).toUtf8());
         QCOMPARE(startup(dir.folder(), ui), FirstWindow::Main);
         QCOMPARE(count(dir, QStringLiteral("T_INSTITUTION")), 1);
     }
@@ -181,7 +186,8 @@ private slots:
                   {QStringLiteral("--dir"), dir.path(), QStringLiteral("orgs")});
         QVERIFY(cli.waitForFinished(20000));
         QCOMPARE(cli.exitCode(), 0);
-        const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines[0].startsWith(QStringLiteral("1\t1\t")));
         QVERIFY(lines[1].startsWith(QStringLiteral("2\t1\t")));

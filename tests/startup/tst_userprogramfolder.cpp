@@ -88,7 +88,9 @@ private slots:
         const QStringList args = withDir ? QStringList{QStringLiteral("zorbis"), QStringLiteral("--dir"), other.path()}
                                          : QStringList{QStringLiteral("zorbis")};
         const ProgramFolder folder = UserProgramFolder::choose(args, exe.path());
-        const QString want = expected == "exe" ? exe.path() : expected == "dir" ? other.path() : UserProgramFolder::userDir();
+        const QString want = expected == "exe"   ? exe.path()
+                             : expected == "dir" ? other.path()
+                                                 : UserProgramFolder::userDir();
         QCOMPARE(folder.dir(), QDir::cleanPath(want));
         QCOMPARE(QFileInfo::exists(UserProgramFolder::userDir() + "/DBZORBIS.mdb"), expected == "user");
     }

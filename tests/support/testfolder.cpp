@@ -9,15 +9,9 @@
 
 namespace zorbis::test {
 
-QString programDir()
-{
-    return QStringLiteral(ZORBIS_PROGRAM_DIR);
-}
+QString programDir() { return QStringLiteral(ZORBIS_PROGRAM_DIR); }
 
-QString sourceDir()
-{
-    return QStringLiteral(ZORBIS_SOURCE_DIR);
-}
+QString sourceDir() { return QStringLiteral(ZORBIS_SOURCE_DIR); }
 
 TestFolder::TestFolder(bool withDatabase)
 {

@@ -43,10 +43,11 @@ QString branchFile(const TestFolder &dir, int id, bool broken = false)
     TestFolder branch;
     {
         Database db(branch.folder().database());
-        db.execNative(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, OKPO, POST, Responsible_Fio, Data) "
-                                     "VALUES (?, 0, 'Филиал в г. Туле', '87654321', 'г. Тула', 'Петров П. П.', "
-                                     "'2019-02-01 10:11:12')"),
-                      {id});
+        db.execNative(
+            QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, OKPO, POST, Responsible_Fio, Data) "
+                           "VALUES (?, 0, 'Филиал в г. Туле', '87654321', 'г. Тула', 'Петров П. П.', "
+                           "'2019-02-01 10:11:12')"),
+            {id});
         db.execNative(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4) VALUES "
                                      "(?, 227, 1, 1, 0, 33.5, 28), (?, 227, 3, 1, 0, 850, 851)"),
                       {id, id});
@@ -76,9 +77,12 @@ struct Fixture
         db = std::make_unique<Database>(folder.folder().database());
         db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (100, 100, 'Университет')"));
         if (branches) {
-            db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (101, 100, 'Филиал в Туле')"));
-            db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (102, 100, 'Филиал в Орле')"));
-            db->execute(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (101, 227, 1, 5, 0, 7)"));
+            db->execute(
+                QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (101, 100, 'Филиал в Туле')"));
+            db->execute(
+                QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (102, 100, 'Филиал в Орле')"));
+            db->execute(QStringLiteral(
+                "INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) VALUES (101, 227, 1, 5, 0, 7)"));
         }
     }
     std::unique_ptr<TfrmLoadData> open() { return std::make_unique<TfrmLoadData>(*db, folder.folder(), 100, ui); }
@@ -143,8 +147,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("addEnabled");
         QTest::newRow("one of the branches") << true << 102 << "file load" << 102 << QString() << false;
-        QTest::newRow("not among the branches") << true << 999000 << "file hint splitter branches load" << 101
-                                                << kNotAmong << true;
+        QTest::newRow("not among the branches")
+            << true << 999000 << "file hint splitter branches load" << 101 << kNotAmong << true;
         QTest::newRow("database without branches") << false << 999000 << "" << 0 << kNoBranches << false;
     }
     void fileIsMatchedWithTheBranches()
@@ -194,11 +198,12 @@ private slots:
         QTest::addColumn<int>("target");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("question");
-        QTest::newRow("target with data") << 101 << true
-                                          << "В БД уже есть данные по: Филиал в Туле\r\nЗаменить его данными: Филиал в г. Туле?";
-        QTest::newRow("target without data") << 102 << true
-                                             << "Заменить в БД данные: Филиал в Орле\r\nна данные: Филиал в г. Туле?";
-        QTest::newRow("answered No") << 102 << false << "Заменить в БД данные: Филиал в Орле\r\nна данные: Филиал в г. Туле?";
+        QTest::newRow("target with data")
+            << 101 << true << "В БД уже есть данные по: Филиал в Туле\r\nЗаменить его данными: Филиал в г. Туле?";
+        QTest::newRow("target without data")
+            << 102 << true << "Заменить в БД данные: Филиал в Орле\r\nна данные: Филиал в г. Туле?";
+        QTest::newRow("answered No") << 102 << false
+                                     << "Заменить в БД данные: Филиал в Орле\r\nна данные: Филиал в г. Туле?";
     }
     void loadReplacesTheChosenBranch()
     {
@@ -224,9 +229,10 @@ private slots:
         QCOMPARE(f.ui.messages.size(), 1);
         QCOMPARE(f.ui.messages[0].text, QStringLiteral("Филиал в г. Туле заменен в БД"));
         QCOMPARE(f.db->queryValue(QStringLiteral("SELECT NAME || '/' || PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"),
-                              {{QStringLiteral("ID"), target}}),
+                                  {{QStringLiteral("ID"), target}}),
                  QVariant(QStringLiteral("Филиал в г. Туле/100")));
-        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=:ID"), {{QStringLiteral("ID"), target}}),
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT count(*) FROM T_DATA WHERE ID=:ID"),
+                                  {{QStringLiteral("ID"), target}}),
                  QVariant(qlonglong(2)));
         // The list is read again and stands at its first branch; loading stays possible.
         QCOMPARE(w->targetId(), 101);
@@ -266,7 +272,8 @@ private slots:
         f.ui.messages.clear();
         w->addDataOU();
         QCOMPARE(f.ui.messages.value(0).text, QStringLiteral("Филиал в г. Туле добавлен в БД."));
-        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=103")), QVariant(qlonglong(100)));
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=103")),
+                 QVariant(qlonglong(100)));
         QCOMPARE(w->branchGrid()->model()->rowCount(), 3);
     }
 };

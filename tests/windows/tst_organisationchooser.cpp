@@ -33,13 +33,11 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("heads with branches") << kTwoHeads << 7 << 2 << true << QStringLiteral("Институт.Южный");
         QTest::newRow("a head shows its own name") << kTwoHeads << 5 << 2 << true << QStringLiteral("Институт");
-        QTest::newRow("one organisation: no lines")
-            << QVector<ChooserNode>{{1, 1, QStringLiteral("Университет"), 0}} << 1 << 1 << false
-            << QStringLiteral("Университет");
+        QTest::newRow("one organisation: no lines") << QVector<ChooserNode>{{1, 1, QStringLiteral("Университет"), 0}}
+                                                    << 1 << 1 << false << QStringLiteral("Университет");
         // A branch copy's own organisation has PARENT_ID 0, which is no listed head.
-        QTest::newRow("branch copy")
-            << QVector<ChooserNode>{{999000, 0, QStringLiteral("Филиал"), 1}} << 999000 << 1 << false
-            << QStringLiteral("Филиал");
+        QTest::newRow("branch copy") << QVector<ChooserNode>{{999000, 0, QStringLiteral("Филиал"), 1}} << 999000 << 1
+                                     << false << QStringLiteral("Филиал");
     }
     void tree()
     {

@@ -25,14 +25,17 @@ namespace {
 // Head organisation 1 with requisite and section findings, branch 2 with one.
 void fillProtocol(Database &db)
 {
-    db.execute(QStringLiteral("INSERT OR REPLACE INTO T_SECTION (ID_FORM, ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, InRep) "
-                           "VALUES (227, 1, 2, '1.1', 'Площадь зданий', 1)"));
-    db.execute(QStringLiteral("INSERT OR REPLACE INTO T_SECTION (ID_FORM, ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, InRep) "
-                           "VALUES (227, 4, 2, '1.4', 'Средства ИКТ', 1)"));
+    db.execute(
+        QStringLiteral("INSERT OR REPLACE INTO T_SECTION (ID_FORM, ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, InRep) "
+                       "VALUES (227, 1, 2, '1.1', 'Площадь зданий', 1)"));
+    db.execute(
+        QStringLiteral("INSERT OR REPLACE INTO T_SECTION (ID_FORM, ID_SECTION, ID_TYPE, NAME_SHORT, CAPTION, InRep) "
+                       "VALUES (227, 4, 2, '1.4', 'Средства ИКТ', 1)"));
     db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (1, 1, 'Университет')"));
     db.execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME) VALUES (2, 1, 'Филиал в Туле')"));
     TableProtocol out(db);
-    out.append({1, 227, 0, 1, QStringLiteral("Код ИНН"), QStringLiteral("Не заполнено поле ИНН в реквизитах организации")});
+    out.append(
+        {1, 227, 0, 1, QStringLiteral("Код ИНН"), QStringLiteral("Не заполнено поле ИНН в реквизитах организации")});
     out.append({1, 227, 1, 3, QStringLiteral("Графа 3 строка 03 >=  Графа 4 строка 03"), QStringLiteral("1,0 >= 5,0")});
     out.append({1, 227, 1, 0, QStringLiteral("Строка 01 графа 3 = Сумме строк (02+03+07+08+09) графы 3"),
                 QStringLiteral("0,0 = 1,0")});
@@ -51,10 +54,7 @@ struct Fixture
     RecordingUserInterface ui;
 };
 
-QString shownText(const ProtocolPanel &panel)
-{
-    return plainText(*panel.preview()->document());
-}
+QString shownText(const ProtocolPanel &panel) { return plainText(*panel.preview()->document()); }
 
 // A point inside the given column of the table row that holds the anchor,
 // scrolled into view.
@@ -113,8 +113,8 @@ private slots:
         QVERIFY2(lines.contains(QStringLiteral("Университет (код 1)")), qPrintable(lines.join('\n')));
         QVERIFY(lines.contains(QStringLiteral("Реквизиты организации")));
         QVERIFY(lines.contains(QStringLiteral("1.1 Площадь зданий")));
-        QVERIFY(lines.contains(
-            QStringLiteral("Реквизиты\t1\tКод ИНН\tНе заполнено поле ИНН в реквизитах организации")));
+        QVERIFY(
+            lines.contains(QStringLiteral("Реквизиты\t1\tКод ИНН\tНе заполнено поле ИНН в реквизитах организации")));
         QVERIFY2(lines.contains(QStringLiteral("1.1\t3\tГрафа 3 строка 03 >=  Графа 4 строка 03\t1,0 >= 5,0")),
                  qPrintable(lines.join(QLatin1Char('\n'))));
         // Row 0 (a rule over fixed rows) shows no row number.
@@ -146,13 +146,15 @@ private slots:
         const ProtocolReport protocol =
             ProtocolReport::read(*f.db, f.tf.folder().file(QStringLiteral("RezultProverka.html")), -1);
         QCOMPARE(protocol.entryCount(), 4);
-        const QVector<ReportValues::Row> organisations = protocol.report().values().dataSet(QStringLiteral("organisations"));
+        const QVector<ReportValues::Row> organisations =
+            protocol.report().values().dataSet(QStringLiteral("organisations"));
         QCOMPARE(organisations.size(), 2);
         QStringList shape;
         for (const ReportValues::Row &o : organisations) {
             QStringList sections;
             for (const QVariant &s : o.value(QStringLiteral("sections")).toList())
-                sections << QStringLiteral("%1x%2").arg(s.toMap().value(QStringLiteral("Section_ID")).toString())
+                sections << QStringLiteral("%1x%2")
+                                .arg(s.toMap().value(QStringLiteral("Section_ID")).toString())
                                 .arg(s.toMap().value(QStringLiteral("entries")).toList().size());
             shape << o.value(QStringLiteral("ID")).toString() + QLatin1Char(':') + sections.join(QLatin1Char(','));
         }
@@ -269,11 +271,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("written");
-        QTest::newRow("text") << "protocol.txt" << "protocol.txt";
-        QTest::newRow("no extension is text") << "protocol" << "protocol.txt";
-        QTest::newRow("pdf") << "protocol.pdf" << "protocol.pdf";
-        QTest::newRow("workbook") << "protocol.xlsx" << "protocol.xlsx";
-        QTest::newRow("csv") << "protocol.csv" << "protocol.csv";
+        QTest::newRow("text") << "protocol.txt"
+                              << "protocol.txt";
+        QTest::newRow("no extension is text") << "protocol"
+                                              << "protocol.txt";
+        QTest::newRow("pdf") << "protocol.pdf"
+                             << "protocol.pdf";
+        QTest::newRow("workbook") << "protocol.xlsx"
+                                  << "protocol.xlsx";
+        QTest::newRow("csv") << "protocol.csv"
+                             << "protocol.csv";
     }
     void exportWritesTheChosenFile()
     {
@@ -296,8 +303,8 @@ private slots:
             QVERIFY(content.startsWith("PK")); // read back cell by cell in the spreadsheet tests
         } else if (written.endsWith(QLatin1String(".csv"))) {
             // A header, then the shown organisation's entries only.
-            const QStringList lines = QString::fromUtf8(content).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"),
-                                                                                            Qt::SkipEmptyParts);
+            const QStringList lines =
+                QString::fromUtf8(content).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
             QCOMPARE(lines.size(), 4);
             QVERIFY(lines[0].startsWith(QStringLiteral("Код ОО;Образовательная организация;Раздел")));
             QVERIFY2(lines[2].contains(QStringLiteral(";3;Графа 3 строка 03 >=  Графа 4 строка 03;1,0 >= 5,0")),

@@ -50,9 +50,9 @@ struct Fixture
     {
         db = std::make_unique<Database>(folder.folder().database());
         db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, INN, Leader_Fio) "
-                                "VALUES (5, 5, 'Университет', '7701234567', 'Иванов И. И.')"));
+                                   "VALUES (5, 5, 'Университет', '7701234567', 'Иванов И. И.')"));
         db->execute(QStringLiteral("INSERT INTO T_INSTITUTION (ID, PARENT_ID, NAME, INN) "
-                                "VALUES (7, 5, 'Филиал в Туле', '7101234567')"));
+                                   "VALUES (7, 5, 'Филиал в Туле', '7101234567')"));
         db->execute(QStringLiteral("INSERT INTO T_TITUL_KAT (ID, NAME) VALUES (901, 'Тестовая категория')"));
         if (!temp.isNull())
             folder.write(QStringLiteral("Temp.txt"), temp);
@@ -66,7 +66,7 @@ struct Fixture
     QVariant stored(int id, const QString &field) const
     {
         return db->queryValue(QStringLiteral("SELECT %1 FROM T_INSTITUTION WHERE ID=:ID").arg(field),
-                          {{QStringLiteral("ID"), id}});
+                              {{QStringLiteral("ID"), id}});
     }
 };
 
@@ -186,14 +186,30 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("INN refuses letters") << "INN" << "77ab 01x" << "77 01";
-        QTest::newRow("KPP refuses signs") << "KPP" << "77-01(" << "7701";
-        QTest::newRow("OKPO") << "OKPO" << "12Z34" << "1234";
-        QTest::newRow("OGRN") << "OGRN" << "1 02,3" << "1 023";
-        QTest::newRow("territory code") << "OKATO" << "45a3" << "453";
-        QTest::newRow("head's telephone") << "Leader_Tel" << "8 (495) 123-45-67 доб" << "8 (495) 123-45-67 ";
-        QTest::newRow("responsible's telephone") << "Responsible_Tel" << "(4872)x31-00" << "(4872)31-00";
-        QTest::newRow("free text") << "Responsible_Position" << "Главный (1-й) бухгалтер" << "Главный (1-й) бухгалтер";
+        QTest::newRow("INN refuses letters") << "INN"
+                                             << "77ab 01x"
+                                             << "77 01";
+        QTest::newRow("KPP refuses signs") << "KPP"
+                                           << "77-01("
+                                           << "7701";
+        QTest::newRow("OKPO") << "OKPO"
+                              << "12Z34"
+                              << "1234";
+        QTest::newRow("OGRN") << "OGRN"
+                              << "1 02,3"
+                              << "1 023";
+        QTest::newRow("territory code") << "OKATO"
+                                        << "45a3"
+                                        << "453";
+        QTest::newRow("head's telephone") << "Leader_Tel"
+                                          << "8 (495) 123-45-67 доб"
+                                          << "8 (495) 123-45-67 ";
+        QTest::newRow("responsible's telephone") << "Responsible_Tel"
+                                                 << "(4872)x31-00"
+                                                 << "(4872)31-00";
+        QTest::newRow("free text") << "Responsible_Position"
+                                   << "Главный (1-й) бухгалтер"
+                                   << "Главный (1-й) бухгалтер";
     }
     void typingRules()
     {
@@ -296,10 +312,14 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QVariant>("stored");
-        QTest::newRow("INN") << "INN" << "710000000001" << QVariant(QStringLiteral("710000000001"));
-        QTest::newRow("full name") << "NAME_FULL" << "Филиал университета" << QVariant(QStringLiteral("Филиал университета"));
-        QTest::newRow("e-mail") << "Email" << "tula@example.ru" << QVariant(QStringLiteral("tula@example.ru"));
-        QTest::newRow("emptied field is left empty") << "INN" << "" << QVariant();
+        QTest::newRow("INN") << "INN"
+                             << "710000000001" << QVariant(QStringLiteral("710000000001"));
+        QTest::newRow("full name") << "NAME_FULL"
+                                   << "Филиал университета" << QVariant(QStringLiteral("Филиал университета"));
+        QTest::newRow("e-mail") << "Email"
+                                << "tula@example.ru" << QVariant(QStringLiteral("tula@example.ru"));
+        QTest::newRow("emptied field is left empty") << "INN"
+                                                     << "" << QVariant();
     }
     void textIsStoredWhenTheEditorLosesFocus()
     {

@@ -17,10 +17,7 @@ namespace zorbis {
 
 namespace {
 
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
+QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 struct Fd
 {
@@ -101,8 +98,9 @@ QString OrganisationList::decode(const QByteArray &bytes, const QString &fileNam
     const QString head = QStringLiteral("Список организаций %1").arg(fileName);
     Iconv conv{iconv_open("UTF-8", encoding.constData())};
     if (conv.cd == iconv_t(-1))
-        throw Error(QStringLiteral("%1: неизвестная кодировка «%2». Сохраните список в кодировке windows-1251 или UTF-8.")
-                        .arg(head, QString::fromLatin1(encoding)));
+        throw Error(
+            QStringLiteral("%1: неизвестная кодировка «%2». Сохраните список в кодировке windows-1251 или UTF-8.")
+                .arg(head, QString::fromLatin1(encoding)));
 
     QByteArray out;
     out.resize(bytes.size() * 2 + 16);
@@ -124,12 +122,13 @@ QString OrganisationList::decode(const QByteArray &bytes, const QString &fileNam
         // garbage into the organisations for good.
         const qsizetype used = to - out.data();
         const qint64 line = QByteArrayView(out.constData(), used).count('\n') + 1;
-        throw Error(QStringLiteral("%1, строка %2: байты, которые нельзя прочитать в кодировке %3 (смещение %4 от начала "
-                                   "файла). Сохраните список в кодировке, указанной в его заголовке.")
-                        .arg(head)
-                        .arg(line)
-                        .arg(QString::fromLatin1(encoding))
-                        .arg(qint64(in - bytes.constData())));
+        throw Error(
+            QStringLiteral("%1, строка %2: байты, которые нельзя прочитать в кодировке %3 (смещение %4 от начала "
+                           "файла). Сохраните список в кодировке, указанной в его заголовке.")
+                .arg(head)
+                .arg(line)
+                .arg(QString::fromLatin1(encoding))
+                .arg(qint64(in - bytes.constData())));
     }
     out.truncate(to - out.data());
     return QString::fromUtf8(out);
@@ -192,7 +191,8 @@ OrganisationList OrganisationList::parse(const QByteArray &bytes, const QString 
         const qint64 line = xml.lineNumber();
         switch (token) {
         case QXmlStreamReader::DTD:
-            throw Error(list.where(line, QStringLiteral("объявление типа документа (DOCTYPE) в списке не допускается.")));
+            throw Error(
+                list.where(line, QStringLiteral("объявление типа документа (DOCTYPE) в списке не допускается.")));
         case QXmlStreamReader::EntityReference:
             throw Error(list.where(line, QStringLiteral("ссылка на сущность «&%1;» в элементе «%2» не допускается; "
                                                         "запишите значение текстом.")
@@ -229,8 +229,7 @@ OrganisationList OrganisationList::parse(const QByteArray &bytes, const QString 
                                                  .arg(quoted(xml.text().toString().trimmed()), element)));
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (xml.hasError())

@@ -35,7 +35,8 @@ QVariant convertField(const QString &type, const QString &text, const QString &f
     if (t.startsWith(QLatin1String("DATE"))) {
         const QDateTime dt = numtext::parseDateTime(text);
         if (!dt.isValid())
-            throw Error(QStringLiteral("Несоответствие типа данных в поле %1: %2").arg(field, OrganisationList::quoted(text)));
+            throw Error(
+                QStringLiteral("Несоответствие типа данных в поле %1: %2").arg(field, OrganisationList::quoted(text)));
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     // The engine does not hold a text to its column's size; the list's
@@ -49,10 +50,7 @@ QVariant convertField(const QString &type, const QString &text, const QString &f
 
 } // namespace
 
-QString connectionErrorText(const QString &message)
-{
-    return QStringLiteral("Ошибка подключения к БД - ") + message;
-}
+QString connectionErrorText(const QString &message) { return QStringLiteral("Ошибка подключения к БД - ") + message; }
 
 int readDatabaseKind(const Database &db)
 {
@@ -60,10 +58,7 @@ int readDatabaseKind(const Database &db)
     return v.toInt() & 0xFF;
 }
 
-bool isBranchCopy(int databaseKind)
-{
-    return databaseKind == 1;
-}
+bool isBranchCopy(int databaseKind) { return databaseKind == 1; }
 
 void importOrganisationList(Database &db, const QString &xmlPath)
 {
@@ -124,9 +119,8 @@ void importOrganisationList(Database &db, const QString &xmlPath)
                           values);
         } catch (const Error &e) {
             const bool twice = db.queryValue(QStringLiteral("SELECT count(*) FROM T_INSTITUTION WHERE ID=:ID"),
-                                         {{QStringLiteral("ID"), id.toInt()}})
-                                   .toInt()
-                               > 0;
+                                             {{QStringLiteral("ID"), id.toInt()}})
+                                   .toInt() > 0;
             throw Error(list.where(inst.line, twice ? QStringLiteral("организация с кодом %1 встречается в списке "
                                                                      "дважды.")
                                                           .arg(id)

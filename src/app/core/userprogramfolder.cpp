@@ -16,10 +16,9 @@ namespace {
 // replaced, or never delivered at all.
 bool isUserFile(const QString &relative)
 {
-    static const QStringList names{QStringLiteral("DBZORBIS.mdb"), QStringLiteral("InfoScriptGenerate.xml"),
-                                   QStringLiteral("Temp.txt"), QStringLiteral("dbzorbis.ldb"),
-                                   QStringLiteral("Updateinfo.zip"),
-                                   QStringLiteral("zorbis-user.ini")};
+    static const QStringList names{QStringLiteral("DBZORBIS.mdb"),   QStringLiteral("InfoScriptGenerate.xml"),
+                                   QStringLiteral("Temp.txt"),       QStringLiteral("dbzorbis.ldb"),
+                                   QStringLiteral("Updateinfo.zip"), QStringLiteral("zorbis-user.ini")};
     return names.contains(relative, Qt::CaseInsensitive);
 }
 

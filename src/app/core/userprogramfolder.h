@@ -34,8 +34,7 @@ public:
     static ProgramFolder choose(const QStringList &args, const QString &executableDir);
 
     // As choose(), but tells the user why it failed and returns nothing.
-    static std::optional<ProgramFolder> open(const QStringList &args, const QString &executableDir,
-                                             UserInterface &ui);
+    static std::optional<ProgramFolder> open(const QStringList &args, const QString &executableDir, UserInterface &ui);
 
     // Copies the installed folder's files into userDir: the database and the
     // organisation list only when missing, every other delivered file when
