@@ -8,15 +8,6 @@
 
 namespace zorbis {
 
-std::optional<ChosenOrganisation> findOrganisation(const Database &db, int id)
-{
-    const QVariant parent =
-        db.queryValue(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), id}});
-    if (!parent.isValid())
-        return std::nullopt;
-    return ChosenOrganisation{id, parent.toInt()};
-}
-
 OutputOperation::OutputOperation(Database &db, const ProgramFolder &folder, int databaseKind, UserInterface &ui)
     : m_db(db), m_folder(folder), m_databaseKind(databaseKind), m_ui(ui)
 {}

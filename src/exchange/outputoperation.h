@@ -5,26 +5,16 @@
 #include "db/programfolder.h"
 #include "db/userinterface.h"
 #include "exchange/precheck.h"
+#include "form/organisation.h"
 
 #include <QString>
 #include <QVector>
-#include <optional>
 
 namespace zorbis {
 
 // The two output files: the branch's file for its head organisation and the
 // full file for the ministry.
 enum class OutputKind { BranchFile, FullFile };
-
-// The organisation at which the chooser stands; its head is parentId.
-struct ChosenOrganisation
-{
-    int id = 0;
-    int parentId = 0;
-};
-
-// The chosen organisation read from T_INSTITUTION; nullopt when it is not there.
-std::optional<ChosenOrganisation> findOrganisation(const Database &db, int id);
 
 // What the pre-output check decided.
 struct OutputCheck

@@ -56,4 +56,13 @@ void registerBranch(const ProgramFolder &folder, const QString &name)
                 {QStringLiteral("NAME"), name}});
 }
 
+std::optional<ChosenOrganisation> findOrganisation(const Database &db, int id)
+{
+    const QVariant parent =
+        db.queryValue(QStringLiteral("SELECT PARENT_ID FROM T_INSTITUTION WHERE ID=:ID"), {{QStringLiteral("ID"), id}});
+    if (!parent.isValid())
+        return std::nullopt;
+    return ChosenOrganisation{id, parent.toInt()};
+}
+
 } // namespace zorbis

@@ -4,6 +4,7 @@
 #include "db/programfolder.h"
 
 #include <QVector>
+#include <optional>
 
 namespace zorbis {
 
@@ -17,6 +18,16 @@ struct Organisation
     bool isHead() const { return id == parentId; }
 };
 QVector<Organisation> loadOrganisations(const Database &db);
+
+// The organisation at which the chooser stands; its head is parentId.
+struct ChosenOrganisation
+{
+    int id = 0;
+    int parentId = 0;
+};
+
+// The chosen organisation read from T_INSTITUTION; nullopt when it is not there.
+std::optional<ChosenOrganisation> findOrganisation(const Database &db, int id);
 
 // The organisation recorded in Temp.txt (1 when the file is missing or holds
 // no number), and the one the chooser opens on: that one if listed, else the
