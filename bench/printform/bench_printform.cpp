@@ -6,6 +6,7 @@
 // Each figure is the median of several runs, in milliseconds.
 #include "app/tfrmdata.h"
 #include "db/database.h"
+#include "db/error.h"
 #include "reports/printform.h"
 #include "reports/reportexport.h"
 #include "windows/printpreview.h"
@@ -22,7 +23,6 @@
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
-#include <sqlite3.h>
 #include <time.h>
 
 using namespace zorbis;
@@ -66,11 +66,13 @@ bool makeDemo(const QTemporaryDir &dir)
     QFile sql(QDir(kSourceDir).filePath(QStringLiteral("data/demo/values.sql")));
     if (!sql.open(QIODevice::ReadOnly))
         return false;
-    sqlite3 *db = nullptr;
-    const bool ok = sqlite3_open(dir.filePath(QStringLiteral("DBZORBIS.mdb")).toUtf8().constData(), &db) == SQLITE_OK &&
-                    sqlite3_exec(db, sql.readAll().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    try {
+        Database db(dir.filePath(QStringLiteral("DBZORBIS.mdb")));
+        db.execScript(QString::fromUtf8(sql.readAll()));
+    } catch (const Error &) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
