@@ -166,20 +166,18 @@ ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, User
     const int formId = constants::kFormId;
     checkFormDatabase(db, formId);
     bool noData = false;
-    {
-        // The old protocol goes only together with the new one being written
-        // in full: a failure half-way leaves the previous protocol in place.
-        Transaction tx(db);
-        db.execute(QStringLiteral("DELETE FROM T_ERROR;"));
-        TableProtocol protocol(db);
-        CheckRequisites(db, chosenId, formId, protocol);
-        noData = !hasData(db, chosenId, formId);
-        if (!noData)
-            checkSections(db, chosenId, formId, chosenParentId, protocol);
-        if (written)
-            *written = readProtocolReport(db, chosenId);
-        tx.commit();
-    }
+    replaceProtocol(
+        db,
+        [&](ProtocolSink &protocol) {
+            CheckRequisites(db, chosenId, formId, protocol);
+            noData = !hasData(db, chosenId, formId);
+            if (!noData)
+                checkSections(db, chosenId, formId, chosenParentId, protocol);
+        },
+        [&](qsizetype) {
+            if (written)
+                *written = readProtocolReport(db, chosenId);
+        });
     if (noData) {
         ui.message(QStringLiteral("Ошибка"),
                    QStringLiteral("Невозможно провести проверку по формулам контроля, т.к.\r\n"

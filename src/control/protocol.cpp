@@ -16,6 +16,19 @@ void TableProtocol::append(const ProtocolEntry &e)
     ++m_count;
 }
 
+qsizetype replaceProtocol(Database &db, const std::function<void(ProtocolSink &out)> &fill,
+                          const std::function<void(qsizetype written)> &take)
+{
+    Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM T_ERROR;"));
+    TableProtocol protocol(db);
+    fill(protocol);
+    if (take)
+        take(protocol.count());
+    tx.commit();
+    return protocol.count();
+}
+
 QVector<ProtocolEntry> readProtocol(const Database &db)
 {
     const RecordSet rs = db.selectNative(

@@ -53,6 +53,14 @@ private:
     qsizetype m_count = 0;
 };
 
+// Replaces the protocol by a new one: empties T_ERROR and writes what fill
+// appends, in one transaction, so that a failure half-way leaves the previous
+// protocol in place. Before the transaction ends (afterwards another
+// program's run may already have replaced the protocol) take is given the
+// number of entries written, to read or print them. Returns that number.
+qsizetype replaceProtocol(Database &db, const std::function<void(ProtocolSink &out)> &fill,
+                          const std::function<void(qsizetype written)> &take = {});
+
 // T_ERROR in the order written.
 QVector<ProtocolEntry> readProtocol(const Database &db);
 // The same, of one organisation (orgId >= 0) or of all, an entry at a time,

@@ -88,20 +88,15 @@ OutputCheckResult CheckOutputXMLforFIL(Database &db, int chosenId, int chosenPar
         return refuse(ui, kBranchNoData, ProtocolToShow::None);
 
     RecordSet written;
-    {
-        Transaction tx(db);
-        db.execute(QStringLiteral("DELETE FROM T_ERROR;"));
-        TableProtocol protocol(db);
-        orDefault(check, chosenParentId)(db, chosenId, protocol);
-        if (protocol.count() == 0) {
-            tx.commit();
-            return passed();
-        }
-        // Taken before the transaction ends: afterwards another program's
-        // check may already have replaced the protocol.
-        takeProtocol(db, chosenId, printer, &written);
-        tx.commit();
-    }
+    const OrganisationCheck run = orDefault(check, chosenParentId);
+    const qsizetype found = replaceProtocol(
+        db, [&](ProtocolSink &protocol) { run(db, chosenId, protocol); },
+        [&](qsizetype entries) {
+            if (entries > 0)
+                takeProtocol(db, chosenId, printer, &written);
+        });
+    if (found == 0)
+        return passed();
 
     OutputCheckResult result = refuse(ui, kBranchFindings, ProtocolToShow::Chosen);
     result.written = std::move(written);
@@ -121,11 +116,8 @@ OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface
         return refuse(ui, kSectionsMissing + missing.join(QStringLiteral(", ")), ProtocolToShow::None);
 
     RecordSet written;
-    {
-        Transaction tx(db);
-        db.execute(QStringLiteral("DELETE FROM T_ERROR;"));
-        TableProtocol protocol(db);
-        const OrganisationCheck run = orDefault(check, chosenParentId);
+    const OrganisationCheck run = orDefault(check, chosenParentId);
+    const auto checkAll = [&](ProtocolSink &protocol) {
         // The organisations checked are exactly those the file will hold.
         const QVector<int> organisations = organisationsWithData(db);
         const QString progressText = QStringLiteral("Проверка данных организаций");
@@ -134,13 +126,13 @@ OutputCheckResult CheckOutputXML(Database &db, int chosenParentId, UserInterface
             run(db, organisations[i], protocol);
         }
         ui.progress(progressText, int(organisations.size()), int(organisations.size()));
-        if (protocol.count() == 0) {
-            tx.commit();
-            return passed();
-        }
-        takeProtocol(db, -1, printer, &written);
-        tx.commit();
-    }
+    };
+    const qsizetype found = replaceProtocol(db, checkAll, [&](qsizetype entries) {
+        if (entries > 0)
+            takeProtocol(db, -1, printer, &written);
+    });
+    if (found == 0)
+        return passed();
 
     OutputCheckResult result = refuse(ui, kFindings, ProtocolToShow::All);
     result.written = std::move(written);
