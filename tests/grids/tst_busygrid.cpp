@@ -8,8 +8,9 @@
 #include "testfolder.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
-#include <sqlite3.h>
 
 using namespace zorbis;
 
@@ -68,9 +69,11 @@ private slots:
         QVERIFY(index.isValid());
 
         // Another program writes, and keeps its write open beyond the wait.
-        sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(folder.folder().database()).constData(), &other), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        other.setDatabaseName(folder.folder().database());
+        QVERIFY(other.open());
+        QSqlQuery write(other);
+        QVERIFY(write.exec(QStringLiteral("BEGIN IMMEDIATE")));
         type(grid, index, "37");
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages[0].caption, QStringLiteral("Ошибка"));
@@ -78,8 +81,11 @@ private slots:
                                                      "Строка 01, графа 3: 37,0\r\n"
                                                      "Введите значение ещё раз, когда та программа закончит работу с "
                                                      "базой данных."));
-        QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(other);
+        QVERIFY(write.exec(QStringLiteral("ROLLBACK")));
+        write = QSqlQuery();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other program"));
         QCOMPARE(db.queryValue(QStringLiteral("SELECT GR3 FROM T_DATA WHERE ID=5001 AND ID_SECTION=1 AND ID_ROW=1"))
                      .toDouble(),
                  0.0);
