@@ -24,13 +24,12 @@ int check(Context &ctx)
         return kError;
 
     TerminalUi ui(ctx.err);
-    RecordSet written;
-    if (runControl(db, orgId, chosen->parentId, ui, &written) == ControlRunResult::NoData)
+    qsizetype found = 0;
+    const ControlRunResult result = runControl(db, orgId, chosen->parentId, ui, protocolPrinter(ctx.out), found);
+    ctx.out.flush();
+    if (result == ControlRunResult::NoData)
         return kNoData;
-
-    const QVector<ProtocolEntry> entries = protocolEntries(written);
-    printProtocol(ctx.out, entries);
-    return entries.isEmpty() ? kOk : kFindings;
+    return found == 0 ? kOk : kFindings;
 }
 
 const Command registered("check", "check ORG_ID", check);

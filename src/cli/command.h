@@ -54,10 +54,8 @@ private:
 // A stored text on one line: a tab or line break in it must not break the columns.
 QString oneLine(QString text);
 
-// Prints the protocol entries one a line: ID, Form_ID, Section_ID, STRK,
-// Name, ERR separated by tabs, in the order written.
-void printProtocol(QTextStream &out, const QVector<ProtocolEntry> &entries);
-// The same, an entry at a time, as a refused check hands them over.
+// Prints the protocol entries one a line, as a run hands them over in the
+// order written: ID, Form_ID, Section_ID, STRK, Name, ERR separated by tabs.
 ProtocolPrinter protocolPrinter(QTextStream &out);
 
 } // namespace zorbis::cli

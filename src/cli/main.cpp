@@ -94,13 +94,6 @@ void printEntry(QTextStream &out, const ProtocolEntry &e)
 
 } // namespace
 
-void printProtocol(QTextStream &out, const QVector<ProtocolEntry> &entries)
-{
-    for (const ProtocolEntry &e : entries)
-        printEntry(out, e);
-    out.flush();
-}
-
 ProtocolPrinter protocolPrinter(QTextStream &out)
 {
     return [&out](const ProtocolEntry &e) { printEntry(out, e); };

@@ -161,7 +161,12 @@ void checkOrganisation(const Database &db, int orgId, int formId, int chosenPare
     checkSections(db, orgId, formId, chosenParentId, out);
 }
 
-ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui, RecordSet *written)
+namespace {
+
+// take runs inside the run's transaction, after the entries are written,
+// unless the organisation has no data.
+ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui,
+                            const std::function<void(qsizetype written)> &take)
 {
     const int formId = constants::kFormId;
     checkFormDatabase(db, formId);
@@ -174,9 +179,9 @@ ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, User
             if (!noData)
                 checkSections(db, chosenId, formId, chosenParentId, protocol);
         },
-        [&](qsizetype) {
-            if (written)
-                *written = readProtocolReport(db, chosenId);
+        [&](qsizetype entries) {
+            if (!noData)
+                take(entries);
         });
     if (noData) {
         ui.message(QStringLiteral("Ошибка"),
@@ -186,6 +191,27 @@ ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, User
         return ControlRunResult::NoData;
     }
     return ControlRunResult::Done;
+}
+
+} // namespace
+
+ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui, RecordSet *written)
+{
+    return runControl(db, chosenId, chosenParentId, ui, [&](qsizetype) {
+        if (written)
+            *written = readProtocolReport(db, chosenId);
+    });
+}
+
+ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui,
+                            const ProtocolPrinter &printer, qsizetype &found)
+{
+    found = 0;
+    return runControl(db, chosenId, chosenParentId, ui, [&](qsizetype entries) {
+        found = entries;
+        if (entries > 0)
+            forEachWrittenEntry(db, chosenId, printer);
+    });
 }
 
 } // namespace zorbis

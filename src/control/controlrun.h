@@ -35,5 +35,9 @@ enum class ControlRunResult { NoData, Done };
 // wrote them (readProtocolReport, read inside the run's transaction).
 ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui,
                             RecordSet *written = nullptr);
+// The same, with the run's entries handed to printer as written instead of
+// kept (none after NoData); found receives how many there are.
+ControlRunResult runControl(Database &db, int chosenId, int chosenParentId, UserInterface &ui,
+                            const ProtocolPrinter &printer, qsizetype &found);
 
 } // namespace zorbis

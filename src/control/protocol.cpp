@@ -62,20 +62,4 @@ RecordSet readProtocolReport(const Database &db, int orgId)
                      : db.openQuery(QStringLiteral("Q_Err_Rep"), {QString::number(orgId), form});
 }
 
-QVector<ProtocolEntry> protocolEntries(const RecordSet &rows)
-{
-    const int id = rows.fieldIndex(QStringLiteral("ID"));
-    const int form = rows.fieldIndex(QStringLiteral("Form_ID"));
-    const int section = rows.fieldIndex(QStringLiteral("Section_ID"));
-    const int strk = rows.fieldIndex(QStringLiteral("strk"));
-    const int name = rows.fieldIndex(QStringLiteral("err_name"));
-    const int err = rows.fieldIndex(QStringLiteral("err_value"));
-    QVector<ProtocolEntry> out;
-    out.reserve(rows.count());
-    for (int i = 0; i < rows.count(); ++i)
-        out.append({rows.valueAt(i, id).toInt(), rows.valueAt(i, form).toInt(), rows.valueAt(i, section).toInt(),
-                    rows.valueAt(i, strk).toInt(), rows.valueAt(i, name).toString(), rows.valueAt(i, err).toString()});
-    return out;
-}
-
 } // namespace zorbis

@@ -53,6 +53,12 @@ private:
     qsizetype m_count = 0;
 };
 
+// Where a run's protocol goes when it is not kept for the protocol panel:
+// handed entry by entry, in the order written, while the run's transaction
+// still holds it, so that a long protocol is never held whole (the
+// command-line tool prints it so).
+using ProtocolPrinter = std::function<void(const ProtocolEntry &entry)>;
+
 // Replaces the protocol by a new one: empties T_ERROR and writes what fill
 // appends, in one transaction, so that a failure half-way leaves the previous
 // protocol in place. Before the transaction ends (afterwards another
@@ -72,7 +78,5 @@ void forEachWrittenEntry(const Database &db, int orgId, const std::function<void
 // transaction ends, so that another program's run on the same database
 // cannot put its own protocol in its place.
 RecordSet readProtocolReport(const Database &db, int orgId);
-// The entries of such rows, in their order.
-QVector<ProtocolEntry> protocolEntries(const RecordSet &reportRows);
 
 } // namespace zorbis

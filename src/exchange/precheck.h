@@ -27,12 +27,6 @@ struct OutputCheckResult
 // the order of the checks can be tested apart from the rules themselves.
 using OrganisationCheck = std::function<void(const Database &db, int orgId, ProtocolSink &out)>;
 
-// Where a refused check's protocol goes when it is not kept for the
-// protocol panel: handed entry by entry, in the order written, while the
-// check's transaction still holds it, so that a long protocol is never held
-// whole (the command-line tool prints it so).
-using ProtocolPrinter = std::function<void(const ProtocolEntry &entry)>;
-
 // Before the branch file: the chosen organisation must have data and pass
 // the control. Empties T_ERROR and writes this check's entries in one
 // transaction; a refusal is told through ui and names the protocol of the
