@@ -25,8 +25,9 @@ int check(Context &ctx)
 
     TerminalUi ui(ctx.err);
     qsizetype found = 0;
-    const ControlRunResult result = runControl(db, orgId, chosen->parentId, ui, protocolPrinter(ctx.out), found);
-    ctx.out.flush();
+    ProtocolOutput protocol(ctx.out);
+    const ControlRunResult result = runControl(db, orgId, chosen->parentId, ui, protocol.printer(), found);
+    protocol.finish();
     if (result == ControlRunResult::NoData)
         return kNoData;
     return found == 0 ? kOk : kFindings;

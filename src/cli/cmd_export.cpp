@@ -42,11 +42,11 @@ int exportFile(Context &ctx)
     TerminalUi ui(ctx.err);
     OutputOperation operation(db, ctx.folder, readDatabaseKind(db), ui);
     const OutputKind kind = branch ? OutputKind::BranchFile : OutputKind::FullFile;
-    const OutputCheck check = operation.check(kind, *chosen, protocolPrinter(ctx.out));
-    if (!check) {
-        ctx.out.flush();
+    ProtocolOutput protocol(ctx.out);
+    const OutputCheck check = operation.check(kind, *chosen, protocol.printer());
+    protocol.finish();
+    if (!check)
         return kFindings;
-    }
 
     const WrittenFile file = operation.write(kind, *chosen, out);
     ctx.out << QDir::toNativeSeparators(file.archivePath) << Qt::endl;

@@ -41,11 +41,11 @@ int send(Context &ctx)
         return kError;
     TerminalUi ui(ctx.err);
     OutputOperation operation(db, ctx.folder, readDatabaseKind(db), ui);
-    const OutputCheck check = operation.check(OutputKind::FullFile, *chosen, protocolPrinter(ctx.out));
-    if (!check) {
-        ctx.out.flush();
+    ProtocolOutput protocol(ctx.out);
+    const OutputCheck check = operation.check(OutputKind::FullFile, *chosen, protocol.printer());
+    protocol.finish();
+    if (!check)
         return kFindings;
-    }
     const std::optional<ServerAnswer> answer =
         SendXMLtoServer(operation, ctx.folder, *chosen, url, httpLimits(ctx.folder), ui);
     if (!answer)

@@ -7,7 +7,9 @@
 #include "exchange/precheck.h"
 
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTextStream>
+#include <memory>
 
 namespace zorbis::cli {
 
@@ -56,6 +58,26 @@ QString oneLine(QString text);
 
 // Prints the protocol entries one a line, as a run hands them over in the
 // order written: ID, Form_ID, Section_ID, STRK, Name, ERR separated by tabs.
-ProtocolPrinter protocolPrinter(QTextStream &out);
+// The run hands them over while its transaction holds the database. Where
+// the output can block for as long as its reader likes (a pipe into a pager,
+// a terminal), the entries go to a temporary file instead, and finish()
+// copies them out after the run, so that nobody else's typing waits on it.
+class ProtocolOutput
+{
+public:
+    explicit ProtocolOutput(QTextStream &out);
+    ~ProtocolOutput();
+    ProtocolOutput(const ProtocolOutput &) = delete;
+    ProtocolOutput &operator=(const ProtocolOutput &) = delete;
+
+    ProtocolPrinter printer();
+    // Writes what was held back; call once the run has ended.
+    void finish();
+
+private:
+    QTextStream &m_out;
+    std::unique_ptr<QTemporaryFile> m_spool;
+    std::unique_ptr<QTextStream> m_spooled;
+};
 
 } // namespace zorbis::cli

@@ -5,10 +5,14 @@
 #include "db/version.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMap>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zorbis::cli {
 
@@ -94,9 +98,64 @@ void printEntry(QTextStream &out, const ProtocolEntry &e)
 
 } // namespace
 
-ProtocolPrinter protocolPrinter(QTextStream &out)
+namespace {
+
+// A pipe, a socket or a terminal: a writer waits until the reader takes what
+// it wrote. A file or /dev/null never keeps it waiting.
+bool mayBlock(const QTextStream &out)
 {
-    return [&out](const ProtocolEntry &e) { printEntry(out, e); };
+    const auto *file = qobject_cast<const QFile *>(out.device());
+    if (!file || file->handle() < 0)
+        return false;
+    struct stat st
+    {};
+    if (fstat(file->handle(), &st) != 0)
+        return true;
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || isatty(file->handle());
+}
+
+} // namespace
+
+ProtocolOutput::ProtocolOutput(QTextStream &out) : m_out(out)
+{
+    if (!mayBlock(out))
+        return;
+    auto spool = std::make_unique<QTemporaryFile>();
+    // Without a temporary file the entries are printed as they come: late
+    // rather than lost.
+    if (!spool->open())
+        return;
+    m_spool = std::move(spool);
+    m_spooled = std::make_unique<QTextStream>(m_spool.get());
+    m_spooled->setEncoding(out.encoding());
+}
+
+ProtocolOutput::~ProtocolOutput() = default;
+
+ProtocolPrinter ProtocolOutput::printer()
+{
+    QTextStream &to = m_spooled ? *m_spooled : m_out;
+    return [&to](const ProtocolEntry &e) { printEntry(to, e); };
+}
+
+void ProtocolOutput::finish()
+{
+    if (!m_spooled) {
+        m_out.flush();
+        return;
+    }
+    m_spooled->flush();
+    if (m_spooled->status() != QTextStream::Ok || !m_spool->seek(0))
+        throw Error(QStringLiteral("Не удается записать протокол во временный файл %1: %2")
+                        .arg(QDir::toNativeSeparators(m_spool->fileName()), m_spool->errorString()));
+    m_out.flush();
+    QIODevice *to = m_out.device();
+    char chunk[64 * 1024];
+    for (qint64 n; (n = m_spool->read(chunk, sizeof chunk)) > 0;)
+        if (to->write(chunk, n) != n)
+            break; // the reader has gone: nothing more to tell it
+    m_spooled.reset();
+    m_spool.reset();
 }
 
 } // namespace zorbis::cli

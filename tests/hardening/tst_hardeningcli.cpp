@@ -2,6 +2,7 @@
 // second program on it, a database another tool has written into or damaged,
 // a folder that cannot be written.
 #include "db/database.h"
+#include "db/error.h"
 #include "../exchange/fixture.h"
 #include "testfolder.h"
 
@@ -143,6 +144,90 @@ private slots:
         QCOMPARE(exporter.exitCode(), 1);
         QVERIFY(err.contains("Данные для головной образовательной организации не формируются."));
         QCOMPARE(QString::fromUtf8(exporter.readAllStandardOutput()), kBadInn101);
+    }
+
+    // A protocol nobody reads yet (a pager not scrolled, a stopped terminal)
+    // keeps no lock: the entries wait in a temporary file until the check's
+    // transaction has ended, and the other programs on the folder go on
+    // writing meanwhile.
+    void unreadProtocolHoldsNoLock()
+    {
+        TestFolder folder;
+        {
+            Database db(folder.folder().database());
+            fill(db);
+            // Far more entries than the output buffers hold before they write.
+            QStringList rows;
+            for (int id = 102; id < 600; ++id) {
+                addOrganisation(db, id, 100);
+                rows << QStringLiteral("%1 2 1 1: 1 1 1 1990 2000 1").arg(id);
+            }
+            addRows(db, rows);
+            db.execNative(QStringLiteral("UPDATE T_INSTITUTION SET TER = 't1', INN = '1234567895', KPP = '770101001', "
+                                         "OKPO = '12345678', OGRN = '1020304050601' WHERE ID > 101"),
+                          {});
+        }
+        const QString fifo = folder.file(QStringLiteral("stdout.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        struct Ends
+        {
+            int reader = -1, filler = -1;
+            ~Ends()
+            {
+                if (filler >= 0)
+                    ::close(filler);
+                if (reader >= 0)
+                    ::close(reader);
+            }
+        } ends;
+        ends.reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(ends.reader >= 0);
+        ends.filler = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        QVERIFY(ends.filler >= 0);
+        const QByteArray block(4096, 'x');
+        qint64 filled = 0;
+        for (ssize_t n; (n = ::write(ends.filler, block.constData(), size_t(block.size()))) > 0;)
+            filled += n;
+        QVERIFY(filled > 0);
+
+        QProcess exporter;
+        exporter.setStandardOutputFile(fifo);
+        exporter.start(cliPath(), {QStringLiteral("--dir"), folder.path(), QStringLiteral("export"),
+                                   QStringLiteral("100"), QStringLiteral("--out"), folder.file(QStringLiteral("out"))});
+        QVERIFY(exporter.waitForStarted());
+        // The check's protocol becomes visible from here only when its
+        // transaction has ended; a program that kept it open while it waited
+        // for its reader would hold it for ever.
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            QVERIFY2(waited.elapsed() < 20000, "the export's check kept the database while its output waited");
+            try {
+                Database db(folder.folder().database());
+                if (db.queryValue(QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt() > 0)
+                    break;
+            } catch (const Error &) {
+                // busy: the check is still writing
+            }
+            QTest::qWait(20);
+        }
+        sql(folder, QStringLiteral("UPDATE T_INSTITUTION SET NAME = 'Другая программа пишет' WHERE ID = 100"));
+
+        ::close(ends.filler);
+        ends.filler = -1;
+        QByteArray out;
+        for (bool finished = false; !finished;) {
+            finished = exporter.waitForFinished(10);
+            char buffer[65536];
+            for (ssize_t n; (n = ::read(ends.reader, buffer, sizeof buffer)) > 0;)
+                out.append(buffer, n);
+        }
+        QCOMPARE(exporter.exitCode(), 1);
+        out.remove(0, filled);
+        const QList<QByteArray> lines = out.split('\n');
+        QCOMPARE(lines.size(), 499 + 1); // 101 and 102..599, and what follows the last line break
+        QCOMPARE(QString::fromUtf8(lines.first() + '\n'), kBadInn101);
+        QVERIFY(lines.at(498).startsWith("599\t227\t0\t1\t"));
     }
 
     // Another program holding the database exclusively (a copy being made):
