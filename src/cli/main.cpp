@@ -96,10 +96,6 @@ void printEntry(QTextStream &out, const ProtocolEntry &e)
         << oneLine(e.err) << '\n';
 }
 
-} // namespace
-
-namespace {
-
 // A pipe, a socket or a terminal: a writer waits until the reader takes what
 // it wrote. A file or /dev/null never keeps it waiting.
 bool mayBlock(const QTextStream &out)
@@ -107,8 +103,7 @@ bool mayBlock(const QTextStream &out)
     const auto *file = qobject_cast<const QFile *>(out.device());
     if (!file || file->handle() < 0)
         return false;
-    struct stat st
-    {};
+    struct stat st = {};
     if (fstat(file->handle(), &st) != 0)
         return true;
     return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || isatty(file->handle());
@@ -154,6 +149,8 @@ void ProtocolOutput::finish()
     for (qint64 n; (n = m_spool->read(chunk, sizeof chunk)) > 0;)
         if (to->write(chunk, n) != n)
             break; // the reader has gone: nothing more to tell it
+    if (auto *file = qobject_cast<QFileDevice *>(to))
+        file->flush();
     m_spooled.reset();
     m_spool.reset();
 }
