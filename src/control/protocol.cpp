@@ -41,7 +41,7 @@ QVector<ProtocolEntry> readProtocol(const Database &db)
     return out;
 }
 
-void forEachWrittenEntry(const Database &db, int orgId, const std::function<void(const ProtocolEntry &)> &entry)
+void forEachWrittenEntry(const Database &db, int orgId, const ProtocolPrinter &entry)
 {
     Statement rows = orgId >= 0 ? db.prepare("SELECT ID, Form_ID, Section_ID, STRK, Name, ERR FROM T_ERROR "
                                              "WHERE ID = ? AND Form_ID = ? ORDER BY rowid")

@@ -71,7 +71,7 @@ qsizetype replaceProtocol(Database &db, const std::function<void(ProtocolSink &o
 QVector<ProtocolEntry> readProtocol(const Database &db);
 // The same, of one organisation (orgId >= 0) or of all, an entry at a time,
 // so that a long protocol is never held whole.
-void forEachWrittenEntry(const Database &db, int orgId, const std::function<void(const ProtocolEntry &)> &entry);
+void forEachWrittenEntry(const Database &db, int orgId, const ProtocolPrinter &entry);
 
 // The protocol as its report reads it: Q_Err_Rep for one organisation,
 // Q_Err_Rep_All_OU for all (orgId < 0). A run reads it before its
