@@ -13,6 +13,7 @@
 //   bench_ratios startup [PAIRS=15]
 //       zorbis offscreen from launch to its main window shown, against a
 //       bare Qt Widgets program showing a main window
+#include "bench/ratios/passingdata.h"
 #include "db/constants.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,9 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -50,11 +53,52 @@ struct Run
     int status = 0;
 };
 
+double secondsBetween(const timespec &start, const timespec &end)
+{
+    return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+}
+
+// The measuring process: started as "bench_ratios --measure RESULT PROGRAM
+// ARGS...", it forks the program, waits for it and writes its wall time,
+// peak memory and exit status to RESULT. A process started straight from
+// this bench would begin its peak memory at the bench's own (Linux keeps the
+// high-water mark across exec, and the bench holds the generated data); a
+// fresh small process in between leaves the program its own figure.
+int measure(char **argv)
+{
+    timespec start{}, end{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return 2;
+    if (pid == 0) {
+        execvp(argv[3], argv + 3);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0)
+        if (errno != EINTR)
+            return 2;
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    FILE *f = std::fopen(argv[2], "w");
+    if (!f)
+        return 2;
+    std::fprintf(f, "%.9f %ld %d\n", secondsBetween(start, end), usage.ru_maxrss,
+                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return std::fclose(f) == 0 ? 0 : 2;
+}
+
 // Runs a program to its end with stdout to a file (or /dev/null) and stdin
-// from one (or /dev/null); its wall time and its own peak memory.
+// from one (or /dev/null), through the measuring process; its wall time and
+// its own peak memory.
 Run run(const QStringList &argv, const QString &stdoutFile = QString(), const QString &stdinFile = QString())
 {
-    std::vector<QByteArray> bytes;
+    static int runs = 0;
+    const QString result = QDir::temp().filePath(
+        QStringLiteral("bench_ratios-%1-%2.run").arg(QCoreApplication::applicationPid()).arg(++runs));
+    std::vector<QByteArray> bytes{QFile::encodeName(QCoreApplication::applicationFilePath()), "--measure",
+                                  QFile::encodeName(result)};
     for (const QString &a : argv)
         bytes.push_back(QFile::encodeName(a));
     std::vector<char *> args;
@@ -69,22 +113,27 @@ Run run(const QStringList &argv, const QString &stdoutFile = QString(), const QS
     posix_spawn_file_actions_addopen(&actions, 0, inPath.constData(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-    timespec start{}, end{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
         fail(QStringLiteral("cannot start %1").arg(argv.first()));
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0)
+    while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
-            fail(QStringLiteral("wait4"));
-    clock_gettime(CLOCK_MONOTONIC, &end);
+            fail(QStringLiteral("waitpid"));
+    QFile f(result);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot measure %1").arg(argv.first()));
+    const QList<QByteArray> fields = f.readAll().simplified().split(' ');
+    f.remove();
+    if (fields.size() != 3)
+        fail(QStringLiteral("cannot measure %1").arg(argv.first()));
     Run r;
-    r.seconds = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
-    r.peakMiB = double(usage.ru_maxrss) / 1024.0;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.seconds = fields[0].toDouble();
+    r.peakMiB = fields[1].toDouble() / 1024.0;
+    r.status = fields[2].toInt();
+    if (r.status == 127)
+        fail(QStringLiteral("cannot start %1").arg(argv.first()));
     return r;
 }
 
@@ -124,6 +173,16 @@ QString program(const char *name)
     return QDir(dir).filePath(QString::fromLatin1(name));
 }
 
+// ZORBIS_BENCH_KEEP=1 leaves the folders behind, to profile the program on
+// the same data.
+void keepIfAsked(QTemporaryDir &dir)
+{
+    if (qEnvironmentVariableIntValue("ZORBIS_BENCH_KEEP") == 0)
+        return;
+    dir.setAutoRemove(false);
+    QTextStream(stderr) << "data kept in " << dir.path() << Qt::endl;
+}
+
 // A program folder with the demo's organisation list and values: the head
 // organisation 1 and its branch 2 pass the check.
 QString demoFolder(const QTemporaryDir &dir)
@@ -161,6 +220,35 @@ QString addBranches(const QString &db, int first, int count)
         .arg(first);
 }
 
+// INSERT statements for the rows of branches first.. first + count - 1.
+QString passingValues(const QString &db, int first, int count)
+{
+    QVector<QPair<int, int>> rows;
+    const QString list = scalar(db, QStringLiteral("SELECT group_concat(ID_SECTION || ':' || ID_ROW_NUM, ' ') FROM "
+                                                   "(SELECT * FROM T_FORM_ROW WHERE ID_FORM = %1 ORDER BY 1, 2)")
+                                        .arg(zorbis::constants::kFormId));
+    for (const QString &pair : list.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        rows.append({pair.section(QLatin1Char(':'), 0, 0).toInt(), pair.section(QLatin1Char(':'), 1, 1).toInt()});
+    QString script;
+    for (int id = first; id < first + count; ++id) {
+        const QVector<zorbis::ControlRecord> records = zorbis::bench::passingRecords(rows, quint32(id), false);
+        if (records.isEmpty())
+            fail(QStringLiteral("the values of branch %1 do not settle").arg(id));
+        for (const zorbis::ControlRecord &r : records) {
+            script += QStringLiteral("INSERT INTO T_DATA VALUES (%1, %2, %3, %4, %5")
+                          .arg(id)
+                          .arg(zorbis::constants::kFormId)
+                          .arg(r.section)
+                          .arg(r.row)
+                          .arg(zorbis::bench::buildingId(r));
+            for (double v : r.gr)
+                script += QStringLiteral(", ") + QString::number(v, 'f', 1);
+            script += QStringLiteral(");\n");
+        }
+    }
+    return script;
+}
+
 void report(const char *program, const char *tool, const QVector<double> &a, const QVector<double> &b, double peak,
             const QString &extra)
 {
@@ -177,22 +265,13 @@ void report(const char *program, const char *tool, const QVector<double> &a, con
 int exportRatio(int branches, int pairs)
 {
     QTemporaryDir dir;
+    keepIfAsked(dir);
     const QString folder = demoFolder(dir);
     const QString db = QDir(folder).filePath(QStringLiteral("DBZORBIS.mdb"));
-    // Every branch holds the head's values times a factor of its own: they
-    // pass a branch's check and do not pack better than real data.
-    // Sections 2, 9 and 14 hold codes, which stay as they are.
-    const QString factor =
-        QStringLiteral("(CASE WHEN ID_SECTION IN (2, 9, 14) THEN 1 ELSE T_INSTITUTION.ID % 997 + 1 END)");
-    QString scaled;
-    for (int k = 3; k <= 13; ++k)
-        scaled += QStringLiteral(", GR%1 * %2").arg(k).arg(factor);
-    sql(db, QStringLiteral("BEGIN;\n") + addBranches(db, 100000, branches) +
-                QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3, GR4, GR5, GR6, "
-                               "GR7, GR8, GR9, GR10, GR11, GR12, GR13) SELECT T_INSTITUTION.ID, ID_FORM, ID_SECTION, "
-                               "ID_ROW, Dic_Val%1 FROM T_INSTITUTION, T_DATA "
-                               "WHERE T_INSTITUTION.ID >= 100000 AND T_DATA.ID = 1;\nCOMMIT;\n")
-                    .arg(scaled));
+    // Every branch has a value in every row of the form (three buildings in
+    // each row of section 1.2), random and then mended until they pass.
+    sql(db, QStringLiteral("BEGIN;\n") + addBranches(db, 100000, branches) + passingValues(db, 100000, branches) +
+                QStringLiteral("COMMIT;\n"));
     const QString outFolder = dir.filePath(QStringLiteral("out"));
     const QString listing = dir.filePath(QStringLiteral("archive.txt"));
     const QStringList ours{program("zorbis-cli"), QStringLiteral("--dir"), folder,   QStringLiteral("export"),
@@ -234,6 +313,7 @@ int exportRatio(int branches, int pairs)
 int failingRatio(int branches, int pairs)
 {
     QTemporaryDir dir;
+    keepIfAsked(dir);
     const QString folder = demoFolder(dir);
     const QString db = QDir(folder).filePath(QStringLiteral("DBZORBIS.mdb"));
     // Every row of the form with values that break the ratios, the same
@@ -290,6 +370,7 @@ int failingRatio(int branches, int pairs)
 int startupRatio(int pairs)
 {
     QTemporaryDir dir;
+    keepIfAsked(dir);
     const QString folder = demoFolder(dir);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("ZORBIS_BENCH_STARTUP", "1", 1);
@@ -316,6 +397,8 @@ int startupRatio(int pairs)
 
 int main(int argc, char **argv)
 {
+    if (argc > 3 && std::strcmp(argv[1], "--measure") == 0)
+        return measure(argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
