@@ -43,12 +43,11 @@ int exportFile(Context &ctx)
     OutputOperation operation(db, ctx.folder, readDatabaseKind(db), ui);
     const OutputKind kind = branch ? OutputKind::BranchFile : OutputKind::FullFile;
     ProtocolOutput protocol(ctx.out);
-    const OutputCheck check = operation.check(kind, *chosen, protocol.printer());
+    WrittenFile file;
+    const OutputCheck check = operation.checkAndWrite(kind, *chosen, out, &file, protocol.printer());
     protocol.finish();
     if (!check)
         return kFindings;
-
-    const WrittenFile file = operation.write(kind, *chosen, out);
     ctx.out << QDir::toNativeSeparators(file.archivePath) << Qt::endl;
     return kOk;
 }

@@ -88,6 +88,9 @@ struct ArchiveStream::State
     quint16 dosDate = 0;
     std::unique_ptr<QTemporaryFile> temp;
     int fd = -1;
+    // The body's packed bytes, before they are encrypted behind the beginning.
+    std::unique_ptr<QTemporaryFile> spool;
+    int spoolFd = -1;
     PkwareCipher cipher;
     std::array<char, kEncryptionHeaderSize> encryptionHeader{};
 
@@ -101,7 +104,11 @@ struct ArchiveStream::State
     QString error;
     std::thread worker;
 
-    // Worker's results.
+    // The worker's results for the body.
+    quint32 bodyCrc = 0;
+    quint64 bodySize = 0;
+    quint64 bodyPacked = 0;
+    // The entry's, once finish() has put the beginning before the body.
     quint32 crc = 0;
     quint64 size = 0;
     quint64 compressed = 0; // the encryption header included
@@ -115,21 +122,22 @@ struct ArchiveStream::State
         error = message;
         changed.notify_all();
     }
-    bool writeAll(const char *data, std::size_t size);
+    bool writeAll(int to, const char *data, std::size_t size);
     bool writeEncrypted(char *data, std::size_t size)
     {
         cipher.encrypt(data, size);
-        compressed += size;
-        return writeAll(data, size);
+        return writeAll(fd, data, size);
     }
     QByteArray localHeader() const;
     void run();
+    // The archive itself, from the packed beginning and the spooled body.
+    bool assemble(QByteArray packedBeginning);
 };
 
-bool ArchiveStream::State::writeAll(const char *data, std::size_t size)
+bool ArchiveStream::State::writeAll(int to, const char *data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = ::write(to, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -160,6 +168,7 @@ QByteArray ArchiveStream::State::localHeader() const
     return h;
 }
 
+// Deflates (or, stored, copies) the body into the spool.
 void ArchiveStream::State::run()
 {
     z_stream zs{};
@@ -178,15 +187,8 @@ void ArchiveStream::State::run()
         }
     } ender{zs, !store};
 
-    const QByteArray header = localHeader();
-    if (!writeAll(header.constData(), std::size_t(header.size())))
-        return;
-    std::array<char, kEncryptionHeaderSize> eh = encryptionHeader;
-    if (!writeEncrypted(eh.data(), eh.size()))
-        return;
-
     std::vector<char> out(kOutChunk);
-    // Deflates what is given (nothing at the end) and writes what comes out.
+    // Deflates what is given (nothing at the end) and spools what comes out.
     const auto deflateSome = [&](const char *data, std::size_t size, int flush) {
         zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
         zs.avail_in = uInt(size);
@@ -199,7 +201,8 @@ void ArchiveStream::State::run()
                 return false;
             }
             const std::size_t produced = out.size() - zs.avail_out;
-            if (produced > 0 && !writeEncrypted(out.data(), produced))
+            bodyPacked += produced;
+            if (produced > 0 && !writeAll(spoolFd, out.data(), produced))
                 return false;
         } while (zs.avail_out == 0 || zs.avail_in > 0);
         return true;
@@ -218,10 +221,12 @@ void ArchiveStream::State::run()
             queue.pop_front();
             changed.notify_all();
         }
-        crc = quint32(crc32_z(crc, reinterpret_cast<const Bytef *>(piece.constData()), std::size_t(piece.size())));
-        size += quint64(piece.size());
+        bodyCrc = quint32(
+            crc32_z(bodyCrc, reinterpret_cast<const Bytef *>(piece.constData()), std::size_t(piece.size())));
+        bodySize += quint64(piece.size());
         if (store) {
-            if (!writeEncrypted(piece.data(), std::size_t(piece.size())))
+            bodyPacked += quint64(piece.size());
+            if (!writeAll(spoolFd, piece.constData(), std::size_t(piece.size())))
                 return;
         } else if (!deflateSome(piece.constData(), std::size_t(piece.size()), Z_NO_FLUSH)) {
             return;
@@ -229,11 +234,35 @@ void ArchiveStream::State::run()
         std::lock_guard lock(mutex);
         spare.push_back(std::move(piece));
     }
-    if (!store && !deflateSome(nullptr, 0, Z_FINISH))
-        return;
-    if (size > 0xffffffffu || compressed > 0xffffffffu) {
-        fail(QStringLiteral("Файл слишком велик для архива ZIP"));
-        return;
+    if (!store)
+        deflateSome(nullptr, 0, Z_FINISH);
+}
+
+bool ArchiveStream::State::assemble(QByteArray packedBeginning)
+{
+    const QByteArray header = localHeader();
+    if (!writeAll(fd, header.constData(), std::size_t(header.size())))
+        return false;
+    std::array<char, kEncryptionHeaderSize> eh = encryptionHeader;
+    if (!writeEncrypted(eh.data(), eh.size()) ||
+        !writeEncrypted(packedBeginning.data(), std::size_t(packedBeginning.size())))
+        return false;
+    if (::lseek(spoolFd, 0, SEEK_SET) != 0) {
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    std::vector<char> chunk(kOutChunk);
+    for (quint64 left = bodyPacked; left > 0;) {
+        const ssize_t n = ::read(spoolFd, chunk.data(), std::size_t(std::min<quint64>(left, chunk.size())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            fail(n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("spool"));
+            return false;
+        }
+        if (!writeEncrypted(chunk.data(), std::size_t(n)))
+            return false;
+        left -= quint64(n);
     }
 
     QByteArray tail;
@@ -261,13 +290,7 @@ void ArchiveStream::State::run()
     put32(tail, quint32(central.size()));
     put32(tail, directory);
     put16(tail, 0);
-    if (!writeAll(tail.constData(), std::size_t(tail.size())))
-        return;
-    // The local header gets the sizes too, as the archives written so far
-    // had them.
-    const QByteArray done = localHeader();
-    if (::pwrite(fd, done.constData(), std::size_t(done.size()), 0) != done.size())
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    return writeAll(fd, tail.constData(), std::size_t(tail.size()));
 }
 
 ArchiveStream::ArchiveStream(const QString &path, const QString &entryName, const QString &password, bool store)
@@ -302,6 +325,15 @@ ArchiveStream::ArchiveStream(const QString &path, const QString &entryName, cons
     // Held until the file is renamed into place, so that another program's
     // clean-up of killed writers' files leaves this one alone.
     ::flock(m->fd, LOCK_EX | LOCK_NB);
+    // The spool is named as the archive's own temporary files are, so that
+    // the same clean-up takes it when a killed writer left it.
+    m->spool =
+        std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    if (!m->spool->open())
+        throw Error(QStringLiteral("Не удается создать файл в папке '%1': %2")
+                        .arg(QDir::toNativeSeparators(folder), m->spool->errorString()));
+    m->spoolFd = m->spool->handle();
+    ::flock(m->spoolFd, LOCK_EX | LOCK_NB);
     m->worker = std::thread([s = m.get()] { s->run(); });
 }
 
@@ -336,7 +368,7 @@ void ArchiveStream::write(const char *data, qsizetype size)
     m->changed.notify_all();
 }
 
-bool ArchiveStream::finish()
+bool ArchiveStream::finish(const QByteArray &beginning)
 {
     {
         std::lock_guard lock(m->mutex);
@@ -346,8 +378,42 @@ bool ArchiveStream::finish()
     m->worker.join();
     if (m->failed)
         throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path), m->error));
-    if (!m->store && m->compressed - kEncryptionHeaderSize >= m->size)
+
+    // The beginning is packed on its own and flushed to a byte's edge, and
+    // the body's packed stream follows it: together one stream that readers
+    // unpack as the whole content.
+    QByteArray packedBeginning;
+    if (m->store || beginning.isEmpty()) {
+        packedBeginning = beginning;
+    } else {
+        z_stream zs{};
+        if (deflateInit2(&zs, kNormalLevel, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw Error(QStringLiteral("%1: zlib: deflateInit2").arg(QDir::toNativeSeparators(m->path)));
+        packedBeginning.resize(qsizetype(deflateBound(&zs, uLong(beginning.size())) + 16));
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(beginning.constData()));
+        zs.avail_in = uInt(beginning.size());
+        zs.next_out = reinterpret_cast<Bytef *>(packedBeginning.data());
+        zs.avail_out = uInt(packedBeginning.size());
+        const int rc = deflate(&zs, Z_SYNC_FLUSH);
+        const bool whole = rc == Z_OK && zs.avail_in == 0 && zs.avail_out > 0;
+        packedBeginning.resize(packedBeginning.size() - qsizetype(zs.avail_out));
+        deflateEnd(&zs);
+        if (!whole)
+            throw Error(QStringLiteral("%1: zlib: deflate").arg(QDir::toNativeSeparators(m->path)));
+    }
+    const quint64 beginningCrc =
+        crc32_z(0, reinterpret_cast<const Bytef *>(beginning.constData()), std::size_t(beginning.size()));
+    m->crc = quint32(crc32_combine(uLong(beginningCrc), m->bodyCrc, z_off_t(m->bodySize)));
+    m->size = quint64(beginning.size()) + m->bodySize;
+    const quint64 packed = quint64(packedBeginning.size()) + m->bodyPacked;
+    m->compressed = kEncryptionHeaderSize + packed;
+    if (m->size > 0xffffffffu || m->compressed > 0xffffffffu)
+        throw Error(
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path), QStringLiteral("Файл слишком велик для архива ZIP")));
+    if (!m->store && packed >= m->size)
         return false;
+    if (!m->assemble(std::move(packedBeginning)))
+        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path), m->error));
 
     // The file stays open (and locked) until it has its name.
     const QString tempName = m->temp->fileName();

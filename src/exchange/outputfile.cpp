@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QVector>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -56,6 +57,16 @@ constexpr std::array<const char *, 29> kInstitutionColumns = {"ID",
                                                               "KPP",
                                                               "OGRN",
                                                               "ORG_TYPE"};
+
+// Thrown when the file written ahead of the check's decision is no longer wanted.
+struct Stopped
+{};
+
+void stopIfAsked(const std::atomic<bool> *stop)
+{
+    if (stop && stop->load(std::memory_order_relaxed))
+        throw Stopped{};
+}
 
 QVariantMap params(std::initializer_list<std::pair<const char *, QVariant>> list)
 {
@@ -172,23 +183,62 @@ struct SectionColumns
     mutable QVector<XmlWriter::PreparedTag> tags;
 };
 
-// The data rows of the organisations written, read one organisation at a
-// time so that memory does not grow with their number.
+// A grouping column as the engine orders and groups it: NULL first, then
+// numbers by value (1 and 1.0 are one group), then texts by their bytes.
+struct GroupKey
+{
+    int rank = 0;
+    double number = 0;
+    QByteArray text;
+
+    static GroupKey read(const Statement &row, int column)
+    {
+        GroupKey k;
+        const Statement::Type type = row.type(column);
+        if (type == Statement::Type::Integer || type == Statement::Type::Real) {
+            k.rank = 1;
+            k.number = row.real(column);
+        } else if (type != Statement::Type::Null) {
+            k.rank = type == Statement::Type::Text ? 2 : 3;
+            k.text = row.bytes(column);
+        }
+        return k;
+    }
+    bool operator<(const GroupKey &o) const
+    {
+        if (rank != o.rank)
+            return rank < o.rank;
+        if (rank == 1)
+            return number < o.number;
+        return text < o.text;
+    }
+};
+using GroupKeys = std::array<GroupKey, 3>; // section, row, building
+constexpr int kValueColumns = 11;          // GR3..GR13
+using HeadSums = std::map<GroupKeys, std::array<ExactSum, kValueColumns>>;
+
+// The data rows of one organisation at a time, read once for all that the
+// document says of them: its rows, its seal and its share of the head
+// organisation's sums. Memory does not grow with the number of
+// organisations.
 class DataRows
 {
 public:
     explicit DataRows(const Database &db);
 
-    // Reads the rows of the form of every organisation with a record, or of
-    // *only's alone when only is set, and calls written with the ID of each
-    // organisation with a filled row while its rows are held, in ascending
-    // ID.
-    void read(const Database &db, const int *only, const std::function<void(int)> &written);
+    // Reads the rows of the form of the organisation id; withKeys keeps what
+    // the head's sums group by. False when none of them is filled: then the
+    // document leaves the organisation out. stop: see OutputDocument.
+    bool read(const Database &db, int id, bool withKeys, const std::atomic<bool> *stop);
 
     // Fails when a written field is no column of T_DATA.
     QVector<SectionColumns> sectionColumns(const FormLayout &layout) const;
     // The rows held.
     void writeSections(XmlWriter &xml, const QVector<SectionColumns> &sections) const;
+    // The seal of the rows held: the texts of GR3..GR13 of the filled rows.
+    QString hash() const;
+    // Adds the filled rows held to the head organisation's sums.
+    void addTo(HeadSums &sums) const;
 
 private:
     struct Row
@@ -196,13 +246,16 @@ private:
         int section = 0;
         qint64 id = 0;
         QVariant dic;
+        bool filled = false;  // GR3..GR13 add up to more than 0, none NULL
         qsizetype values = 0; // first of its columns in m_spans
+        qsizetype keys = -1;  // its group in m_keys, when kept
     };
     int column(const QString &field) const;
 
-    QStringList m_columns; // of T_DATA, in the order T_DATA.* gives them
+    QStringList m_columns;           // of T_DATA, in the order T_DATA.* gives them
+    std::vector<int> m_valueColumns; // GR3..GR13 among them
     std::vector<Row> m_rows;
-    // Every column's value text, made once for the document and the hash:
+    // Every column's value text, made once for the document and the seal:
     // where it lies in m_texts, its length, -1 for NULL.
     struct Span
     {
@@ -211,20 +264,15 @@ private:
     };
     std::vector<Span> m_spans;
     std::vector<char> m_texts;
+    std::vector<double> m_numbers; // GR3..GR13 of each row
+    std::vector<GroupKeys> m_keys;
     int m_id = 0; // of the rows held
 };
 
-// The filled flag, then the table's columns; ordered by organisation and the
-// table's key. IN rather than a join lets the engine walk the key without a
-// sort; the rows are the same.
-#define ZORBIS_DATA_ROWS                                                                                               \
-    "SELECT ([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0, T_DATA.* FROM T_DATA "          \
-    "WHERE T_DATA.ID_Form=?1 AND T_DATA.ID IN (SELECT ID FROM T_INSTITUTION)"
-#define ZORBIS_DATA_ORDER " ORDER BY T_DATA.ID, T_DATA.ID_Form, T_DATA.ID_SECTION, T_DATA.ID_Row, T_DATA.Dic_val"
-constexpr char kAllDataRows[] = ZORBIS_DATA_ROWS ZORBIS_DATA_ORDER;
-constexpr char kOneOrganisationsDataRows[] = ZORBIS_DATA_ROWS " AND T_DATA.ID=?2" ZORBIS_DATA_ORDER;
-#undef ZORBIS_DATA_ROWS
-#undef ZORBIS_DATA_ORDER
+// One organisation's rows in the order of the table's key, which the engine
+// walks without a sort.
+constexpr char kOrganisationsDataRows[] = "SELECT * FROM T_DATA WHERE ID=?2 AND ID_Form=?1 "
+                                          "ORDER BY ID, ID_Form, ID_SECTION, ID_Row, Dic_val";
 
 // A whole-number column as the record sets' variants convert it.
 qint64 wholeNumber(const Statement &stmt, int column)
@@ -232,38 +280,37 @@ qint64 wholeNumber(const Statement &stmt, int column)
     return stmt.type(column) == Statement::Type::Integer ? stmt.int64(column) : stmt.value(column).toLongLong();
 }
 
-DataRows::DataRows(const Database &db) : m_columns(db.tableColumns(QStringLiteral("T_DATA"))) {}
-
-void DataRows::read(const Database &db, const int *only, const std::function<void(int)> &written)
+DataRows::DataRows(const Database &db) : m_columns(db.tableColumns(QStringLiteral("T_DATA")))
 {
-    const int idColumn = column(QStringLiteral("ID")) + 1; // after the filled flag
-    const int sectionColumn = column(QStringLiteral("ID_SECTION")) + 1;
-    const int rowColumn = column(QStringLiteral("ID_ROW")) + 1;
-    const int dicColumn = column(QStringLiteral("Dic_Val")) + 1;
-    const int columns = int(m_columns.size());
+    for (int k = 3; k <= 13; ++k) {
+        const int c = column(QStringLiteral("GR%1").arg(k));
+        if (c < 0)
+            throw Error(QStringLiteral("Поле 'GR%1' не найдено в таблице T_DATA").arg(k));
+        m_valueColumns.push_back(c);
+    }
+}
 
-    bool filled = false;
-    // An organisation's rows are written when one of them is filled.
-    const auto finish = [&] {
-        if (!m_rows.empty() && filled)
-            written(m_id);
-        m_rows.clear();
-        m_spans.clear();
-        m_texts.clear();
-        filled = false;
-    };
+bool DataRows::read(const Database &db, int id, bool withKeys, const std::atomic<bool> *stop)
+{
+    const int sectionColumn = column(QStringLiteral("ID_SECTION"));
+    const int rowColumn = column(QStringLiteral("ID_ROW"));
+    const int dicColumn = column(QStringLiteral("Dic_Val"));
+    const int columns = int(m_columns.size());
+    m_id = id;
+    m_rows.clear();
+    m_spans.clear();
+    m_texts.clear();
+    m_numbers.clear();
+    m_keys.clear();
+
+    bool anyFilled = false;
     const auto readRow = [&](const Statement &stmt) {
-        const int id = int(wholeNumber(stmt, idColumn));
-        if (id != m_id || m_rows.empty()) {
-            finish();
-            m_id = id;
-        }
         Row row;
         row.section = int(wholeNumber(stmt, sectionColumn));
         row.id = wholeNumber(stmt, rowColumn);
         row.dic = stmt.value(dicColumn);
         row.values = qsizetype(m_spans.size());
-        for (int c = 1; c <= columns; ++c) {
+        for (int c = 0; c < columns; ++c) {
             Span span;
             span.offset = quint32(m_texts.size());
             double value;
@@ -271,7 +318,7 @@ void DataRows::read(const Database &db, const int *only, const std::function<voi
             try {
                 stored = stmt.number(c, &value);
             } catch (const DamagedValue &e) {
-                throw damagedValueError(db, id, row.section, int(row.id), m_columns[c - 1], e.stored());
+                throw damagedValueError(db, id, row.section, int(row.id), m_columns[c], e.stored());
             }
             if (stored) {
                 m_texts.resize(m_texts.size() + kShortValueText);
@@ -287,17 +334,33 @@ void DataRows::read(const Database &db, const int *only, const std::function<voi
             }
             m_spans.push_back(span);
         }
-        if (stmt.integer(0) != 0)
-            filled = true;
+        // Filled as the engine's ([GR3]+...+[GR13])>0 says: added in order,
+        // NULL when one of them is NULL.
+        double sum = 0;
+        bool null = false;
+        for (const int c : m_valueColumns) {
+            double value;
+            null |= !stmt.number(c, &value);
+            m_numbers.push_back(value);
+            sum += value;
+        }
+        row.filled = !null && sum > 0;
+        anyFilled |= row.filled;
+        if (withKeys && row.filled) {
+            row.keys = qsizetype(m_keys.size());
+            m_keys.push_back(
+                {GroupKey::read(stmt, sectionColumn), GroupKey::read(stmt, rowColumn), GroupKey::read(stmt, dicColumn)});
+        }
         m_rows.push_back(std::move(row));
     };
-    Statement rows = db.prepare(only ? kOneOrganisationsDataRows : kAllDataRows);
+    Statement rows = db.prepare(kOrganisationsDataRows);
     rows.bind(1, constants::kFormId);
-    if (only)
-        rows.bind(2, *only);
-    while (rows.next())
+    rows.bind(2, id);
+    while (rows.next()) {
+        stopIfAsked(stop);
         readRow(rows);
-    finish();
+    }
+    return anyFilled;
 }
 
 int DataRows::column(const QString &field) const
@@ -366,122 +429,107 @@ void DataRows::writeSections(XmlWriter &xml, const QVector<SectionColumns> &sect
     xml.endElement();
 }
 
-// The filled rows alone, in the same order as the rows written: each
-// organisation's seal and the sums of the head organisation's branches.
-#define ZORBIS_FILLED_ROWS                                                                                             \
-    "SELECT T_DATA.ID, T_DATA.ID_SECTION, T_DATA.ID_Row, T_DATA.Dic_val, T_DATA.GR3, T_DATA.GR4, T_DATA.GR5, "         \
-    "T_DATA.GR6, T_DATA.GR7, T_DATA.GR8, T_DATA.GR9, T_DATA.GR10, T_DATA.GR11, T_DATA.GR12, T_DATA.GR13 "              \
-    "FROM T_DATA WHERE T_DATA.ID_Form=?1 AND T_DATA.ID IN (SELECT ID FROM T_INSTITUTION) AND "                         \
-    "([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13])>0"
-#define ZORBIS_FILLED_ORDER " ORDER BY T_DATA.ID, T_DATA.ID_Form, T_DATA.ID_SECTION, T_DATA.ID_Row, T_DATA.Dic_val"
-constexpr char kAllFilledRows[] = ZORBIS_FILLED_ROWS ZORBIS_FILLED_ORDER;
-constexpr char kOneOrganisationsFilledRows[] = ZORBIS_FILLED_ROWS " AND T_DATA.ID=?2" ZORBIS_FILLED_ORDER;
-#undef ZORBIS_FILLED_ROWS
-#undef ZORBIS_FILLED_ORDER
-constexpr int kKeyColumns = 4;    // ID, section, row, building
-constexpr int kValueColumns = 11; // GR3..GR13
-
-// A grouping column as the engine orders and groups it: NULL first, then
-// numbers by value (1 and 1.0 are one group), then texts by their bytes.
-struct GroupKey
+QString DataRows::hash() const
 {
-    int rank = 0;
-    double number = 0;
     QByteArray text;
-
-    static GroupKey read(const Statement &row, int column)
-    {
-        GroupKey k;
-        const Statement::Type type = row.type(column);
-        if (type == Statement::Type::Integer || type == Statement::Type::Real) {
-            k.rank = 1;
-            k.number = row.real(column);
-        } else if (type != Statement::Type::Null) {
-            k.rank = type == Statement::Type::Text ? 2 : 3;
-            k.text = row.bytes(column);
+    for (const Row &row : m_rows) {
+        if (!row.filled)
+            continue;
+        for (const int c : m_valueColumns) {
+            const Span &span = m_spans[std::size_t(row.values + c)];
+            text.append(m_texts.data() + span.offset, span.size);
         }
-        return k;
     }
-    bool operator<(const GroupKey &o) const
-    {
-        if (rank != o.rank)
-            return rank < o.rank;
-        if (rank == 1)
-            return number < o.number;
-        return text < o.text;
+    return md5Hex(text);
+}
+
+void DataRows::addTo(HeadSums &sums) const
+{
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const Row &row = m_rows[r];
+        if (row.keys < 0)
+            continue;
+        auto &group = sums[m_keys[std::size_t(row.keys)]];
+        for (int c = 0; c < kValueColumns; ++c)
+            group[std::size_t(c)].add(m_numbers[r * kValueColumns + std::size_t(c)]);
     }
-};
-using GroupKeys = std::array<GroupKey, 3>;
+}
 
-// What the document says of the organisations before their rows: which
-// organisations it holds and their seals, from one read of their filled rows.
-struct Seals
-{
-    QVector<int> organisations; // with a filled row, in ascending ID
-    QVector<QString> hashes;    // of each, when asked for
-    QString headHash;           // of the sums over the head's branches
-};
+// Writes the document in pieces of about this size.
+constexpr qsizetype kPiece = 1 << 18;
 
-// *headId: the organisation whose branches' sums seal the document, when set.
-Seals readSeals(const Database &db, const int *only, bool withHashes, const int *headId)
+// Hands the document's body (the data) to sink while each organisation's
+// rows are read, once, and returns its beginning (the service part with the
+// head's seal, the organisations with theirs), which needs every
+// organisation read first.
+QByteArray writeDocument(const Database &db, const OutputDocument &doc, const DocumentSink &sink)
 {
-    Seals seals;
-    // The branches summed are those whose PARENT_ID names the head, when
-    // the head has a record.
+    // The organisations in ascending ID; the full document holds every one
+    // with a filled row, the branch document the chosen one alone.
+    QVector<int> candidates;
+    if (doc.full) {
+        Statement ids = db.prepare("SELECT ID FROM T_INSTITUTION ORDER BY ID");
+        while (ids.next())
+            candidates << int(wholeNumber(ids, 0));
+    } else {
+        candidates << doc.chosenId;
+    }
+    // The branches summed are those whose PARENT_ID names the head.
     QSet<int> branches;
-    if (headId) {
+    if (doc.full) {
         Statement row = db.prepare("SELECT c.ID FROM T_INSTITUTION AS c INNER JOIN T_INSTITUTION AS h "
                                    "ON c.PARENT_ID = h.ID WHERE h.ID=?1");
-        row.bind(1, *headId);
+        row.bind(1, doc.headId);
         while (row.next())
             branches.insert(int(wholeNumber(row, 0)));
     }
-    std::map<GroupKeys, std::array<ExactSum, kValueColumns>> sums;
 
-    QByteArray text;
-    int current = 0;
-    bool any = false;
-    const auto finish = [&] {
-        if (!any)
-            return;
-        seals.organisations << current;
-        if (withHashes)
-            seals.hashes << md5Hex(text);
-        text.clear();
-    };
-    const auto readRow = [&](const Statement &row) {
-        const int id = int(wholeNumber(row, 0));
-        if (!any || id != current) {
-            finish();
-            current = id;
-            any = true;
+    const FormLayout layout = readLayout(db);
+    XmlWriter body;
+    body.continueInside("Report");
+    body.reserve(kPiece + (kPiece >> 2));
+    const auto pass = [&] {
+        if (body.pendingSize() >= kPiece) {
+            sink(body.pendingData(), body.pendingSize());
+            body.dropPending();
         }
-        double values[kValueColumns];
-        for (int c = 0; c < kValueColumns; ++c) {
-            try {
-                values[c] = row.number(kKeyColumns + c);
-            } catch (const DamagedValue &e) {
-                throw damagedValueError(db, id, row.integer(1), row.integer(2), QStringLiteral("GR%1").arg(c + 3),
-                                        e.stored());
+    };
+    QVector<int> organisations;
+    QVector<QString> hashes;
+    HeadSums sums;
+    body.startElement("Data");
+    {
+        DataRows rows(db);
+        QVector<SectionColumns> sections;
+        for (const int id : candidates) {
+            const bool branch = branches.contains(id);
+            if (!rows.read(db, id, branch, doc.stop))
+                continue;
+            if (organisations.isEmpty())
+                sections = rows.sectionColumns(layout);
+            organisations << id;
+            rows.writeSections(body, sections);
+            pass();
+            if (doc.full) {
+                hashes << rows.hash();
+                if (branch)
+                    rows.addTo(sums);
             }
-            if (withHashes)
-                appendValueText(text, values[c]);
         }
-        if (branches.contains(id)) {
-            auto &group = sums[{GroupKey::read(row, 1), GroupKey::read(row, 2), GroupKey::read(row, 3)}];
-            for (int c = 0; c < kValueColumns; ++c)
-                group[std::size_t(c)].add(values[c]);
-        }
-    };
-    Statement rows = db.prepare(only ? kOneOrganisationsFilledRows : kAllFilledRows);
-    rows.bind(1, constants::kFormId);
-    if (only)
-        rows.bind(2, *only);
-    while (rows.next())
-        readRow(rows);
-    finish();
+    }
+    body.endElement();
+    body.endElement();
+    sink(body.pendingData(), body.pendingSize());
 
-    if (headId) {
+    XmlWriter xml;
+    xml.startElement("Report");
+    xml.startElement("Service");
+    xml.textElement("ReportName", doc.reportName);
+    xml.textElement("CodeTemplate", constants::kCodeTemplate);
+    xml.textElement("VersionTemplate", constants::kVersionTemplate);
+    xml.textElement("Type_DB", QString::number(doc.databaseKind));
+    xml.textElement("Date", numtext::dateTime(doc.written));
+    if (doc.full) {
         QByteArray headText;
         for (const auto &group : sums)
             for (std::size_t c = 0; c < group.second.size(); ++c) {
@@ -491,72 +539,19 @@ Seals readSeals(const Database &db, const int *only, bool withHashes, const int 
                     throw Error(QStringLiteral("Сумма по графе GR%1 сводных данных организации с кодом %2 не является "
                                                "конечным числом.")
                                     .arg(c + 3)
-                                    .arg(*headId));
+                                    .arg(doc.headId));
                 appendValueText(headText, value);
             }
-        seals.headHash = md5Hex(headText);
+        xml.textElement("Hash", md5Hex(headText));
     }
-    return seals;
-}
-
-// Writes the document in pieces of about this size.
-constexpr qsizetype kPiece = 1 << 18;
-
-using DocumentSink = std::function<void(const char *, qsizetype)>;
-
-void writeDocument(const Database &db, const OutputDocument &doc, const DocumentSink &sink)
-{
-    const int *only = doc.full ? nullptr : &doc.chosenId;
-    const Seals seals = readSeals(db, only, doc.full, doc.full ? &doc.headId : nullptr);
-    const QVector<int> &organisations = seals.organisations;
-
-    XmlWriter xml;
-    xml.reserve(kPiece + (kPiece >> 2));
-    const auto pass = [&] {
-        if (xml.pendingSize() >= kPiece) {
-            sink(xml.pendingData(), xml.pendingSize());
-            xml.dropPending();
-        }
-    };
-    xml.startElement("Report");
-    xml.startElement("Service");
-    xml.textElement("ReportName", doc.reportName);
-    xml.textElement("CodeTemplate", constants::kCodeTemplate);
-    xml.textElement("VersionTemplate", constants::kVersionTemplate);
-    xml.textElement("Type_DB", QString::number(doc.databaseKind));
-    xml.textElement("Date", numtext::dateTime(doc.written));
-    if (doc.full)
-        xml.textElement("Hash", seals.headHash);
     xml.endElement();
 
     xml.startElement("Institutions");
     DateTexts dates;
-    for (qsizetype i = 0; i < organisations.size(); ++i) {
-        writeInstitution(xml, db, organisations[i], doc.full ? &seals.hashes[i] : nullptr, dates);
-        pass();
-    }
+    for (qsizetype i = 0; i < organisations.size(); ++i)
+        writeInstitution(xml, db, organisations[i], doc.full ? &hashes[i] : nullptr, dates);
     xml.endElement();
-
-    const FormLayout layout = readLayout(db);
-    xml.startElement("Data");
-    if (!organisations.isEmpty()) {
-        DataRows rows(db);
-        const QVector<SectionColumns> sections = rows.sectionColumns(layout);
-        qsizetype next = 0;
-        rows.read(db, only, [&](int id) {
-            // The same filled rows were read a moment ago.
-            if (next >= organisations.size() || organisations[next] != id)
-                throw Error(QStringLiteral("Данные изменились во время записи выходного файла. Повторите выгрузку."));
-            ++next;
-            rows.writeSections(xml, sections);
-            pass();
-        });
-        if (next != organisations.size())
-            throw Error(QStringLiteral("Данные изменились во время записи выходного файла. Повторите выгрузку."));
-    }
-    xml.endElement();
-    xml.endElement();
-    sink(xml.pendingData(), xml.pendingSize());
+    return QByteArray(xml.pendingData(), xml.pendingSize());
 }
 
 // The archive written while the document is made, unless it holds other
@@ -570,8 +565,9 @@ QString writeArchive(const Database &db, const OutputDocument &doc, const QStrin
     if (entries.isEmpty() || entries == QStringList{entry}) {
         for (const bool store : {false, true}) {
             ArchiveStream stream(path, entry, constants::kArchivePassword, store);
-            writeDocument(db, doc, [&](const char *data, qsizetype size) { stream.write(data, size); });
-            if (stream.finish())
+            const QByteArray beginning =
+                writeDocument(db, doc, [&](const char *data, qsizetype size) { stream.write(data, size); });
+            if (stream.finish(beginning))
                 return baseName;
         }
     }
@@ -599,11 +595,23 @@ QString outputArchivePath(const QString &folder, const QString &baseName)
     return QDir(folder).filePath(baseName + QStringLiteral(".zip"));
 }
 
+bool writeOutputDocument(const Database &db, const OutputDocument &doc, const DocumentSink &body,
+                         QByteArray *beginning)
+{
+    try {
+        *beginning = writeDocument(db, doc, body);
+    } catch (const Stopped &) {
+        return false;
+    }
+    return true;
+}
+
 QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc)
 {
-    QByteArray document;
-    writeDocument(db, doc, [&](const char *data, qsizetype size) { document.append(data, size); });
-    return document;
+    QByteArray body;
+    const QByteArray beginning =
+        writeDocument(db, doc, [&](const char *data, qsizetype size) { body.append(data, size); });
+    return beginning + body;
 }
 
 QString CreateOutputXML(const Database &db, int headId, int databaseKind, const QString &folder, const QDateTime &now)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <atomic>
+#include <functional>
 
 namespace zorbis {
 
@@ -39,8 +41,18 @@ struct OutputDocument
     bool full = true;
     int headId = 0;   // full: Service/Hash covers it and its branches
     int chosenId = 0; // branch: the one organisation written
+    // Set from another thread when the document is no longer wanted: the
+    // writing stops at the next row read.
+    const std::atomic<bool> *stop = nullptr;
 };
 QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc);
+// The same document made in one read of the organisations' rows: its body
+// (the data) handed to sink in pieces while it is made, then its beginning
+// (the organisations and their seals), which comes before the body, into
+// *beginning. False when doc.stop ended it early.
+using DocumentSink = std::function<void(const char *, qsizetype)>;
+bool writeOutputDocument(const Database &db, const OutputDocument &doc, const DocumentSink &body,
+                         QByteArray *beginning);
 
 // The archive path of a base name in a folder.
 QString outputArchivePath(const QString &folder, const QString &baseName);

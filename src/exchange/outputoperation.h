@@ -55,6 +55,11 @@ public:
     OutputCheck check(OutputKind kind, const ChosenOrganisation &chosen, const ProtocolPrinter &printer = {});
     // Writes the file into folder (created when missing); expects check() to have passed.
     WrittenFile write(OutputKind kind, const ChosenOrganisation &chosen, const QString &folder);
+    // Both at once, for a folder known beforehand (the command line): the
+    // file is made while the check runs and kept only when it passes; after
+    // a refusal the folder is as it was. *written is set when it passed.
+    OutputCheck checkAndWrite(OutputKind kind, const ChosenOrganisation &chosen, const QString &folder,
+                              WrittenFile *written, const ProtocolPrinter &printer = {});
 
     // The folder the folder chooser opens on, under the program folder,
     // created on first use.
@@ -63,6 +68,10 @@ public:
     static QString writtenMessage(OutputKind kind, const WrittenFile &file);
 
 private:
+    OutputCheck check(OutputKind kind, const ChosenOrganisation &chosen, const ProtocolPrinter &printer,
+                      const OrganisationCheck &organisationCheck);
+    static QString createFolder(const QString &folder);
+
     Database &m_db;
     ProgramFolder m_folder;
     int m_databaseKind;

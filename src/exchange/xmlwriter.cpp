@@ -22,6 +22,14 @@ bool allowedInXml(char16_t c)
 
 XmlWriter::XmlWriter() { put("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"); }
 
+void XmlWriter::continueInside(const char *name)
+{
+    m_size = 0;
+    m_open.append(name);
+    ++m_depth;
+    m_tagOpen = false;
+}
+
 char *XmlWriter::room(qsizetype bytes)
 {
     if (m_size + bytes > m_capacity)

@@ -47,6 +47,10 @@ public:
     // number's), or empty when size is negative.
     void asciiElement(const PreparedTag &tag, const char *text, qsizetype size);
 
+    // For a part of a document written apart from what comes before it: a
+    // new writer forgets the XML declaration and goes on inside the element
+    // name, whose start tag the earlier part has written whole.
+    void continueInside(const char *name);
     // The document so far; complete once every element is ended.
     const QByteArray &bytes() const;
     int depth() const { return m_depth; }

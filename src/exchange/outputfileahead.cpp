@@ -1,0 +1,108 @@
+#include "exchange/outputfileahead.h"
+
+#include "db/constants.h"
+#include "db/database.h"
+#include "db/error.h"
+#include "exchange/archivestream.h"
+#include "exchange/outputfile.h"
+#include "exchange/ziparchive.h"
+
+#include <atomic>
+#include <thread>
+
+namespace zorbis {
+
+struct OutputFileAhead::State
+{
+    QString databasePath;
+    bool full = true;
+    int id = 0;
+    int databaseKind = 0;
+    QString folder;
+    QDateTime written;
+
+    std::atomic<bool> stop{false};
+    std::thread writer;
+    // Set by the writer; read after it has been joined.
+    std::unique_ptr<ArchiveStream> stream;
+    QByteArray beginning;
+    QString baseName;
+    bool complete = false;
+
+    void run();
+};
+
+void OutputFileAhead::State::run()
+{
+    try {
+        Database db(databasePath);
+        OutputDocument doc;
+        doc.databaseKind = databaseKind;
+        doc.written = written;
+        doc.full = full;
+        doc.stop = &stop;
+        if (full) {
+            doc.headId = id;
+            doc.reportName = outputBaseName(db, id, written.date());
+        } else {
+            doc.chosenId = id;
+            doc.reportName = constants::kBranchFileName;
+        }
+        const QString path = outputArchivePath(folder, doc.reportName);
+        const QString entry = doc.reportName + QStringLiteral(".xml");
+        // An archive with other entries keeps them: only the usual way does that.
+        const QStringList entries = ZipArchive(path).entries();
+        if (!entries.isEmpty() && entries != QStringList{entry})
+            return;
+        stream = std::make_unique<ArchiveStream>(path, entry, constants::kArchivePassword);
+        if (!writeOutputDocument(
+                db, doc, [this](const char *data, qsizetype size) { stream->write(data, size); }, &beginning))
+            return;
+        baseName = doc.reportName;
+        complete = true;
+    } catch (...) {
+        // The usual way writes it again and reports what went wrong.
+        complete = false;
+    }
+}
+
+OutputFileAhead::OutputFileAhead(const QString &databasePath, bool full, int id, int databaseKind,
+                                 const QString &folder, const QDateTime &now)
+    : m(std::make_unique<State>())
+{
+    m->databasePath = databasePath;
+    m->full = full;
+    m->id = id;
+    m->databaseKind = databaseKind;
+    m->folder = folder;
+    m->written = now.isValid() ? now : QDateTime::currentDateTime();
+    m->writer = std::thread([s = m.get()] { s->run(); });
+}
+
+OutputFileAhead::~OutputFileAhead()
+{
+    stop();
+    if (m->writer.joinable())
+        m->writer.join();
+}
+
+void OutputFileAhead::stop() { m->stop.store(true, std::memory_order_relaxed); }
+
+QString OutputFileAhead::keep()
+{
+    if (m->writer.joinable())
+        m->writer.join();
+    if (!m->complete || !m->stream)
+        return {};
+    bool packed = false;
+    try {
+        packed = m->stream->finish(m->beginning);
+    } catch (const Error &) {
+        // Deflating or writing failed on the packing thread: the usual way
+        // meets it again and reports it.
+        return {};
+    }
+    return packed ? m->baseName : QString();
+}
+
+} // namespace zorbis
