@@ -112,6 +112,8 @@ Run run(const QStringList &argv, const QString &stdoutFile = QString(), const QS
     const QByteArray inPath = stdinFile.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(stdinFile);
     posix_spawn_file_actions_addopen(&actions, 0, inPath.constData(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The programs' messages (a refusal's, Qt's own) would only clutter the figures.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
     pid_t pid = 0;
     if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)

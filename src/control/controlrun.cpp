@@ -22,16 +22,17 @@ bool allDigits(const QString &code)
 int digit(const QString &code, int i) { return code.at(i).unicode() - '0'; }
 
 // Only organisations of a region that validates codes (SortingAZ below 100)
-// and with data in any form are checked. Both statements read the same in
-// both dialects and run as kept engine statements, once per organisation
-// in a check of many.
+// and whose data rows of any form add up to more than 0 are checked. Both
+// statements run as kept engine statements, once per organisation in a
+// check of many. The requisites were first read as a join of T_REGION,
+// T_INSTITUTION and T_DATA grouped by the organisation, whose sort cost more
+// than the sum; the region's key is unique, so the rows are the same.
 const char kRequisitesQuery[] =
     "SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "
-    "FROM T_REGION INNER JOIN (T_INSTITUTION INNER JOIN T_DATA ON T_INSTITUTION.ID = T_DATA.ID) ON T_REGION.TER = "
-    "T_INSTITUTION.TER "
-    "WHERE (((T_INSTITUTION.ID)=:ID) AND ((T_REGION.SortingAZ)<100)) "
-    "GROUP BY T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "
-    "HAVING (((Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]))>0));";
+    "FROM T_INSTITUTION WHERE T_INSTITUTION.ID=:ID "
+    "AND EXISTS (SELECT 1 FROM T_REGION WHERE T_REGION.TER = T_INSTITUTION.TER AND T_REGION.SortingAZ < 100) "
+    "AND (SELECT Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]) FROM T_DATA "
+    "WHERE T_DATA.ID = T_INSTITUTION.ID) > 0;";
 
 // Only whether a row exists matters, so the first one ends the search.
 const char kHasDataQuery[] = "SELECT 1 FROM T_DATA "

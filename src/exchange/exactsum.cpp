@@ -13,6 +13,18 @@ void ExactSum::add(double x)
         m_hasSpecial = true;
         return;
     }
+    // Most sums are of whole numbers that add up exactly: one partial then
+    // stays one, without the general loop's reshuffle.
+    if (m_partials.size() == 1) {
+        double &y = m_partials.front();
+        const double hi = x + y;
+        const double big = std::fabs(x) < std::fabs(y) ? y : x;
+        const double small = std::fabs(x) < std::fabs(y) ? x : y;
+        if (small - (hi - big) == 0) {
+            y = hi;
+            return;
+        }
+    }
     std::size_t kept = 0;
     for (double y : m_partials) {
         if (std::fabs(x) < std::fabs(y))

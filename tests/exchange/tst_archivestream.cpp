@@ -65,14 +65,16 @@ QByteArray xmlText(int rows)
     return xml + "\r\n</Report>\r\n";
 }
 
-// As the output file uses it: deflated, or stored when that is no smaller.
-void writeStreamed(const QString &path, const QString &name, const QByteArray &content, int piece)
+// As the output file uses it: deflated, or stored when that is no smaller;
+// the first beginning bytes of content are handed over last, as the
+// document's part that needs all the rest read first.
+void writeStreamed(const QString &path, const QString &name, const QByteArray &content, int piece, int beginning = 0)
 {
     for (const bool store : {false, true}) {
         ArchiveStream stream(path, name, kPassword, store);
-        for (qsizetype at = 0; at < content.size(); at += piece)
+        for (qsizetype at = beginning; at < content.size(); at += piece)
             stream.write(content.constData() + at, std::min<qsizetype>(piece, content.size() - at));
-        if (stream.finish())
+        if (stream.finish(content.left(beginning)))
             return;
     }
 }
@@ -118,13 +120,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("piece");
-        QTest::addColumn<int>("method"); // 8 deflate, 0 stored
-        QTest::newRow("document in many pieces") << QStringLiteral("out.xml") << xmlText(60000) << 65536 << 8;
-        QTest::newRow("one piece") << QStringLiteral("out.xml") << xmlText(200) << (1 << 30) << 8;
-        QTest::newRow("pieces of one byte") << QStringLiteral("out.xml") << xmlText(20) << 1 << 8;
-        QTest::newRow("incompressible") << QStringLiteral("out.xml") << randomBytes(40000) << 4096 << 0;
-        QTest::newRow("empty") << QStringLiteral("out.xml") << QByteArray() << 1 << 0;
-        QTest::newRow("name in Cyrillic") << QStringLiteral("выгрузка.xml") << xmlText(200) << 1000 << 8;
+        QTest::addColumn<int>("method");    // 8 deflate, 0 stored
+        QTest::addColumn<int>("beginning"); // bytes handed over at the end
+        QTest::newRow("document in many pieces") << QStringLiteral("out.xml") << xmlText(60000) << 65536 << 8 << 0;
+        QTest::newRow("one piece") << QStringLiteral("out.xml") << xmlText(200) << (1 << 30) << 8 << 0;
+        QTest::newRow("pieces of one byte") << QStringLiteral("out.xml") << xmlText(20) << 1 << 8 << 0;
+        QTest::newRow("incompressible") << QStringLiteral("out.xml") << randomBytes(40000) << 4096 << 0 << 0;
+        QTest::newRow("empty") << QStringLiteral("out.xml") << QByteArray() << 1 << 0 << 0;
+        QTest::newRow("name in Cyrillic") << QStringLiteral("выгрузка.xml") << xmlText(200) << 1000 << 8 << 0;
+        // The beginning is packed apart and the body's stream follows it.
+        QTest::newRow("beginning last") << QStringLiteral("out.xml") << xmlText(60000) << 65536 << 8 << 70000;
+        QTest::newRow("beginning larger than a window") << QStringLiteral("out.xml") << xmlText(60000) << 4096 << 8
+                                                        << 1000000;
+        QTest::newRow("beginning alone") << QStringLiteral("out.xml") << xmlText(2000) << 4096 << 8 << (1 << 30);
+        QTest::newRow("incompressible beginning")
+            << QStringLiteral("out.xml") << randomBytes(40000) << 4096 << 0 << 30000;
     }
     void readersGetTheContent()
     {
@@ -132,9 +142,10 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, piece);
         QFETCH(int, method);
+        QFETCH(int, beginning);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.zip"));
-        writeStreamed(path, name, content, std::max(piece, 1));
+        writeStreamed(path, name, content, std::max(piece, 1), int(std::min<qsizetype>(beginning, content.size())));
 
         QCOMPARE(inspect(path), QStringList{QStringLiteral("%1 %2 1 %3").arg(name).arg(method).arg(md5(content))});
         QCOMPARE(ZipArchive(path).read(name, kPassword), content);

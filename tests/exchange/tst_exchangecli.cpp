@@ -1,4 +1,7 @@
+#include "db/constants.h"
 #include "db/database.h"
+#include "exchange/outputfile.h"
+#include "exchange/ziparchive.h"
 #include "fixture.h"
 #include "testfolder.h"
 
@@ -165,23 +168,85 @@ private slots:
         QCOMPARE(run.out, QString());
     }
 
+    // The command line writes the file while the check runs; what it holds
+    // is what the program's command writes after the check, the date aside.
+    // An earlier protocol of many entries, which the check empties in its
+    // transaction while the file is read, keeps neither from its end.
+    void fullFileWritten_data()
+    {
+        QTest::addColumn<int>("earlierEntries");
+        QTest::newRow("no earlier protocol") << 0;
+        QTest::newRow("large earlier protocol") << 60000;
+    }
     void fullFileWritten()
     {
+        QFETCH(int, earlierEntries);
         TestFolder folder;
         {
             Database db(folder.folder().database());
             fillFixture(db);
             db.execNative(QStringLiteral("UPDATE T_INSTITUTION SET INN = '1234567894' WHERE ID = 101"), {});
+            db.execNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                         "INSERT INTO T_ERROR (ID, Form_ID, Section_ID, STRK, Name, ERR) SELECT 101, "
+                                         "227, 1, i, 'Строка 01 графа 3 = Сумме строк (02+03) графы 3 ' || i, "
+                                         "'10 = 5+' || i FROM n"),
+                          {earlierEntries});
         }
         const QString outDir = folder.file(QStringLiteral("Outputdata"));
         const Run run =
             cli(folder.path(), {QStringLiteral("export"), QStringLiteral("101"), QStringLiteral("--out"), outDir});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
-        const QString name = QFileInfo(run.out.trimmed()).fileName();
+        const QString archive = run.out.trimmed();
+        const QString name = QFileInfo(archive).fileName();
         QVERIFY2(name.startsWith(QStringLiteral("ZORBIS_za2018_1234567894_")) && name.endsWith(QStringLiteral(".zip")),
                  qPrintable(name));
-        QVERIFY(QFileInfo(run.out.trimmed()).isFile());
+        QCOMPARE(QDir(outDir).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+
+        Database db(folder.folder().database());
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT count(*) FROM T_ERROR")).toInt(), 0);
+        const QString entry = QFileInfo(archive).completeBaseName() + QStringLiteral(".xml");
+        const QString own = folder.file(QStringLiteral("own"));
+        QDir().mkpath(own);
+        CreateOutputXML(db, 100, 0, own);
+        const auto withoutDate = [](QByteArray xml) {
+            const qsizetype at = xml.indexOf("<Date>");
+            return at < 0 ? xml : xml.remove(at, xml.indexOf("</Date>") - at);
+        };
+        const QByteArray written = ZipArchive(archive).read(entry, constants::kArchivePassword);
+        QVERIFY(written.contains("<Sections INSTITUTION_ID=\"101\">"));
+        QCOMPARE(withoutDate(written),
+                 withoutDate(ZipArchive(QDir(own).filePath(name)).read(entry, constants::kArchivePassword)));
+    }
+
+    // A refused file leaves what the folder held before, byte for byte, and
+    // nothing beside it.
+    void refusalKeepsTheFolder()
+    {
+        TestFolder folder;
+        {
+            Database db(folder.folder().database());
+            fillFixture(db);
+        }
+        const QString outDir = folder.file(QStringLiteral("Outputdata"));
+        const QStringList branchFile{QStringLiteral("export"), QStringLiteral("100"), QStringLiteral("--branch"),
+                                     QStringLiteral("--out"), outDir};
+        QCOMPARE(cli(folder.path(), branchFile).exitCode, 0);
+        const QString archive = QDir(outDir).filePath(QStringLiteral("vazovidav.zip"));
+        QFile before(archive);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        {
+            Database db(folder.folder().database());
+            db.execNative(QStringLiteral("UPDATE T_INSTITUTION SET INN = '1234567895' WHERE ID = 100"), {});
+        }
+        const Run refused = cli(folder.path(), branchFile);
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(QDir(outDir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vazovidav.zip")});
+        QFile after(archive);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
     }
 };
 
