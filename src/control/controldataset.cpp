@@ -86,9 +86,31 @@ ControlDataSet ControlDataSet::load(const Database &db, int orgId, int formId)
     QVector<ControlRecord> records;
     QVector<Name> names; // beside records, for section 2 only
     records.reserve(256);
+    // Whether the rows add up to more than 0: with no row below 0, exactly
+    // when one of them is above, whatever the order of adding.
+    bool anyAbove = false;
+    bool known = true;
+    const auto addUp = [&](const Statement &row) {
+        double sum = 0;
+        for (int k = 0; k < 11; ++k) {
+            double value;
+            try {
+                if (!row.number(kFirstValue + k, &value))
+                    return; // the engine's sum leaves the row out
+            } catch (const DamagedValue &) {
+                known = false;
+                return;
+            }
+            sum += value;
+        }
+        if (sum < 0)
+            known = false;
+        anyAbove |= sum > 0;
+    };
     Statement st = db.prepare(kControlQuery);
     st.bind(1, orgId).bind(2, formId);
     while (st.next()) {
+        addUp(st);
         ControlRecord r;
         r.section = st.integer(0);
         r.row = st.integer(1);
@@ -134,7 +156,10 @@ ControlDataSet ControlDataSet::load(const Database &db, int orgId, int formId)
         }
         from = to;
     }
-    return ControlDataSet(std::move(records));
+    ControlDataSet data(std::move(records));
+    if (known)
+        data.m_addsUpAboveZero = anyAbove;
+    return data;
 }
 
 void ControlDataSet::index()

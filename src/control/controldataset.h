@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <optional>
 
 namespace zorbis {
 
@@ -34,10 +35,17 @@ public:
     QVector<const ControlRecord *> records(int section) const;
     const QVector<ControlRecord> &all() const { return m_records; }
     bool isEmpty() const { return m_records.isEmpty(); }
+    // Whether the form's rows read, the buildings without a dictionary entry
+    // too, add up to more than 0 as the engine's Sum([GR3]+...+[GR13]) says
+    // (a row with a NULL left out). Unknown for a data set not read by
+    // load(), and when a row adds up below 0 or holds a value that is no
+    // number: then the order of adding could matter, and the engine is asked.
+    std::optional<bool> rowsAddUpAboveZero() const { return m_addsUpAboveZero; }
 
 private:
     void index();
     QVector<ControlRecord> m_records;
+    std::optional<bool> m_addsUpAboveZero;
     QHash<quint32, int> m_first; // (section << 16 | row) -> first index
 };
 

@@ -33,6 +33,13 @@ const char kRequisitesQuery[] =
     "AND EXISTS (SELECT 1 FROM T_REGION WHERE T_REGION.TER = T_INSTITUTION.TER AND T_REGION.SortingAZ < 100) "
     "AND (SELECT Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]) FROM T_DATA "
     "WHERE T_DATA.ID = T_INSTITUTION.ID) > 0;";
+// The same when the data are known to add up to more than 0.
+const char kRequisitesOfAddingUpQuery[] =
+    "SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "
+    "FROM T_INSTITUTION WHERE T_INSTITUTION.ID=:ID "
+    "AND EXISTS (SELECT 1 FROM T_REGION WHERE T_REGION.TER = T_INSTITUTION.TER AND T_REGION.SortingAZ < 100);";
+// Rows of another form, which a form's data set does not hold.
+const char kOtherFormsQuery[] = "SELECT 1 FROM T_DATA WHERE ID=:ID AND ID_FORM<>:ID_FORM LIMIT 1;";
 
 // Only whether a row exists matters, so the first one ends the search.
 const char kHasDataQuery[] = "SELECT 1 FROM T_DATA "
@@ -112,9 +119,11 @@ bool CheckOGRN(const QString &code)
     return digit(code, 12) == r;
 }
 
-void CheckRequisites(const Database &db, int orgId, int formId, ProtocolSink &out)
+namespace {
+
+void checkRequisites(const Database &db, const char *query, int orgId, int formId, ProtocolSink &out)
 {
-    Statement st = db.prepare(kRequisitesQuery);
+    Statement st = db.prepare(query);
     st.bind(1, orgId);
     while (st.next()) {
         for (const Requisite &r : kRequisites) {
@@ -141,6 +150,28 @@ void CheckRequisites(const Database &db, int orgId, int formId, ProtocolSink &ou
     }
 }
 
+} // namespace
+
+void CheckRequisites(const Database &db, int orgId, int formId, ProtocolSink &out)
+{
+    checkRequisites(db, kRequisitesQuery, orgId, formId, out);
+}
+
+void CheckRequisites(const Database &db, int orgId, int formId, const ControlDataSet &data, ProtocolSink &out)
+{
+    const std::optional<bool> addsUp = data.rowsAddUpAboveZero();
+    if (addsUp) {
+        Statement other = db.prepare(kOtherFormsQuery);
+        other.bind(1, orgId).bind(2, formId);
+        if (!other.next()) {
+            if (*addsUp)
+                checkRequisites(db, kRequisitesOfAddingUpQuery, orgId, formId, out);
+            return;
+        }
+    }
+    checkRequisites(db, kRequisitesQuery, orgId, formId, out);
+}
+
 bool hasData(const Database &db, int orgId, int formId)
 {
     Statement st = db.prepare(kHasDataQuery);
@@ -148,18 +179,25 @@ bool hasData(const Database &db, int orgId, int formId)
     return st.next();
 }
 
-void checkSections(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out)
+void checkSections(const ControlDataSet &data, int orgId, int formId, int chosenParentId, ProtocolSink &out)
 {
-    const ControlDataSet data = ControlDataSet::load(db, orgId, formId);
     const QString orgIdText = QString::number(orgId);
     for (int section = constants::kFirstSection; section <= constants::kLastSection; ++section)
         Proverka(data, orgIdText, formId, section, chosenParentId, out);
 }
 
+void checkSections(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out)
+{
+    checkSections(ControlDataSet::load(db, orgId, formId), orgId, formId, chosenParentId, out);
+}
+
 void checkOrganisation(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out)
 {
-    CheckRequisites(db, orgId, formId, out);
-    checkSections(db, orgId, formId, chosenParentId, out);
+    // One read of the rows serves both: the requisites ask whether they add
+    // up to more than 0, the sections check them.
+    const ControlDataSet data = ControlDataSet::load(db, orgId, formId);
+    CheckRequisites(db, orgId, formId, data, out);
+    checkSections(data, orgId, formId, chosenParentId, out);
 }
 
 namespace {

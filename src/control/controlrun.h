@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/controldataset.h"
 #include "control/protocol.h"
 #include "db/database.h"
 #include "db/userinterface.h"
@@ -14,12 +15,18 @@ bool CheckOGRN(const QString &code);
 
 // Appends the requisite findings of one organisation (Section_ID 0).
 void CheckRequisites(const Database &db, int orgId, int formId, ProtocolSink &out);
+// The same for an organisation whose data set of the form has been read:
+// whether its rows add up to more than 0 is taken from it when it knows and
+// the organisation has no rows of another form.
+void CheckRequisites(const Database &db, int orgId, int formId, const ControlDataSet &data, ProtocolSink &out);
 
 // True when the organisation has a filled row in the form.
 bool hasData(const Database &db, int orgId, int formId);
 
 // The 18 sections of one organisation into out, over its data set read afresh.
 void checkSections(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out);
+// The same over a data set read already.
+void checkSections(const ControlDataSet &data, int orgId, int formId, int chosenParentId, ProtocolSink &out);
 
 // Requisites, then the 18 sections, of one organisation into out.
 void checkOrganisation(const Database &db, int orgId, int formId, int chosenParentId, ProtocolSink &out);

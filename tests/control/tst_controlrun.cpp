@@ -172,22 +172,23 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QVariantList>("codes"); // INN, KPP, OKPO, OGRN
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("extraRow"); // "form section row building value", or none
 
         const QVariantList valid{QStringLiteral("1234567894"), QStringLiteral("123456789"), QStringLiteral("12345678"),
                                  QStringLiteral("1020304050601")};
-        QTest::newRow("valid codes") << "t1" << 227 << 1.0 << valid << QStringList();
+        QTest::newRow("valid codes") << "t1" << 227 << 1.0 << valid << QStringList() << QString();
         QTest::newRow("all null") << "t1" << 227 << 1.0 << QVariantList{kNull, kNull, kNull, kNull}
                                   << QStringList{"7|227|0|1|Код ИНН|Не заполнено поле ИНН в реквизитах организации",
                                                  "7|227|0|2|Код КПП|Не заполнено поле КПП в реквизитах организации",
                                                  "7|227|0|3|Код ОКПО|Не заполнено поле ОКПО в реквизитах организации",
-                                                 "7|227|0|4|Код ОГРН|Не заполнено поле ОГРН в реквизитах организации"};
+                                                 "7|227|0|4|Код ОГРН|Не заполнено поле ОГРН в реквизитах организации"} << QString();
         QTest::newRow("all empty text") << "t1" << 227 << 1.0
                                         << QVariantList{QString(""), QString(""), QString(""), QString("")}
                                         << QStringList{
                                                "7|227|0|1|Некорректное значение ИНН в реквизитах организации|",
                                                "7|227|0|2|Некорректное значение КПП в реквизитах организации|",
                                                "7|227|0|3|Некорректное значение ОКПО в реквизитах организации|",
-                                               "7|227|0|4|Некорректное значение ОГРН в реквизитах организации|"};
+                                               "7|227|0|4|Некорректное значение ОГРН в реквизитах организации|"} << QString();
         QTest::newRow("malformed codes keep their text")
             << "t1" << 227 << 1.0
             << QVariantList{QStringLiteral("123456789012"), QStringLiteral("12345678"), QStringLiteral("1234567A"),
@@ -195,19 +196,31 @@ private slots:
             << QStringList{"7|227|0|1|Некорректное значение ИНН в реквизитах организации|123456789012",
                            "7|227|0|2|Некорректное значение КПП в реквизитах организации|12345678",
                            "7|227|0|3|Некорректное значение ОКПО в реквизитах организации|1234567A",
-                           "7|227|0|4|Некорректное значение ОГРН в реквизитах организации|10203 4050601"};
+                           "7|227|0|4|Некорректное значение ОГРН в реквизитах организации|10203 4050601"} << QString();
         QTest::newRow("one missing among valid")
             << "t1" << 227 << 1.0 << QVariantList{valid[0], kNull, valid[2], valid[3]}
-            << QStringList{"7|227|0|2|Код КПП|Не заполнено поле КПП в реквизитах организации"};
+            << QStringList{"7|227|0|2|Код КПП|Не заполнено поле КПП в реквизитах организации"} << QString();
         QTest::newRow("territory that does not check")
-            << "t99" << 227 << 1.0 << QVariantList{kNull, kNull, kNull, kNull} << QStringList();
+            << "t99" << 227 << 1.0 << QVariantList{kNull, kNull, kNull, kNull} << QStringList() << QString();
         QTest::newRow("unknown territory")
-            << "zz" << 227 << 1.0 << QVariantList{kNull, kNull, kNull, kNull} << QStringList();
+            << "zz" << 227 << 1.0 << QVariantList{kNull, kNull, kNull, kNull} << QStringList() << QString();
         QTest::newRow("data of another form counts")
             << "t1" << 300 << 1.0 << QVariantList{valid[0], valid[1], valid[2], kNull}
-            << QStringList{"7|227|0|4|Код ОГРН|Не заполнено поле ОГРН в реквизитах организации"};
+            << QStringList{"7|227|0|4|Код ОГРН|Не заполнено поле ОГРН в реквизитах организации"} << QString();
+        // Whether the rows add up to more than 0 is the engine's sum: a row
+        // below 0 may outweigh the others, and every row counts, a building
+        // without a dictionary entry too.
+        const QStringList noOgrn{"7|227|0|4|Код ОГРН|Не заполнено поле ОГРН в реквизитах организации"};
+        const QVariantList withoutOgrn{valid[0], valid[1], valid[2], kNull};
+        QTest::newRow("a row below 0 outweighs the others")
+            << "t1" << 227 << 1.0 << withoutOgrn << QStringList() << "227 5 1 0 -2.5";
+        QTest::newRow("a row below 0 outweighed") << "t1" << 227 << 1.0 << withoutOgrn << noOgrn << "227 5 1 0 -1.5";
+        QTest::newRow("building without a dictionary entry")
+            << "t1" << 227 << 0.0 << withoutOgrn << noOgrn << "227 2 1 999 4";
+        QTest::newRow("another form's rows outweigh")
+            << "t1" << 227 << 1.0 << withoutOgrn << QStringList() << "300 1 1 0 -3";
         QTest::newRow("only zero rows") << "t1" << 227 << 0.0 << QVariantList{kNull, kNull, kNull, kNull}
-                                        << QStringList();
+                                        << QStringList() << QString();
     }
     void requisites()
     {
@@ -216,6 +229,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(QVariantList, codes);
         QFETCH(QStringList, expected);
+        QFETCH(QString, extraRow);
 
         TestFolder tf;
         Database db(tf.folder().database());
@@ -223,9 +237,19 @@ private slots:
         addOrganisation(db, 7, 7, ter, codes[0], codes[1], codes[2], codes[3]);
         addRow(db, 7, dataForm, 1, 3, value);
         addRow(db, 7, dataForm, 4, 1, value);
+        if (!extraRow.isEmpty()) {
+            const QStringList f = extraRow.split(QLatin1Char(' '));
+            db.execNative(QStringLiteral("INSERT INTO T_DATA (ID, ID_FORM, ID_SECTION, ID_ROW, Dic_Val, GR3) "
+                                         "VALUES (7,?,?,?,?,?)"),
+                          {f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toDouble()});
+        }
         ListProtocol out;
         CheckRequisites(db, 7, 227, out);
         QCOMPARE(describe(out.entries), expected);
+        // A check of the organisation takes the sum from its data set's read.
+        ListProtocol fromDataSet;
+        CheckRequisites(db, 7, 227, ControlDataSet::load(db, 7, 227), fromDataSet);
+        QCOMPARE(describe(fromDataSet.entries), expected);
     }
 
     void hasDataLooksAtFilledRowsOfTheForm()
