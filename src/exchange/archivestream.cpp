@@ -389,16 +389,21 @@ bool ArchiveStream::finish(const QByteArray &beginning)
         z_stream zs{};
         if (deflateInit2(&zs, kNormalLevel, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
             throw Error(QStringLiteral("%1: zlib: deflateInit2").arg(QDir::toNativeSeparators(m->path)));
-        packedBeginning.resize(qsizetype(deflateBound(&zs, uLong(beginning.size())) + 16));
         zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(beginning.constData()));
         zs.avail_in = uInt(beginning.size());
-        zs.next_out = reinterpret_cast<Bytef *>(packedBeginning.data());
-        zs.avail_out = uInt(packedBeginning.size());
-        const int rc = deflate(&zs, Z_SYNC_FLUSH);
-        const bool whole = rc == Z_OK && zs.avail_in == 0 && zs.avail_out > 0;
-        packedBeginning.resize(packedBeginning.size() - qsizetype(zs.avail_out));
+        // Packed a chunk at a time: a beginning of thousands of organisations
+        // packs to a tenth of its size, and no room of its full size is needed.
+        std::vector<char> out(kOutChunk);
+        bool failed = false;
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(out.data());
+            zs.avail_out = uInt(out.size());
+            // Z_BUF_ERROR only says that a call had nothing left to do.
+            failed = deflate(&zs, Z_SYNC_FLUSH) == Z_STREAM_ERROR;
+            packedBeginning.append(out.data(), qsizetype(out.size() - zs.avail_out));
+        } while (!failed && (zs.avail_out == 0 || zs.avail_in > 0));
         deflateEnd(&zs);
-        if (!whole)
+        if (failed)
             throw Error(QStringLiteral("%1: zlib: deflate").arg(QDir::toNativeSeparators(m->path)));
     }
     const quint64 beginningCrc =

@@ -551,7 +551,7 @@ QByteArray writeDocument(const Database &db, const OutputDocument &doc, const Do
     for (qsizetype i = 0; i < organisations.size(); ++i)
         writeInstitution(xml, db, organisations[i], doc.full ? &hashes[i] : nullptr, dates);
     xml.endElement();
-    return QByteArray(xml.pendingData(), xml.pendingSize());
+    return xml.bytes(); // shares the writer's buffer rather than copy it
 }
 
 // The archive written while the document is made, unless it holds other
