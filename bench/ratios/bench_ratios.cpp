@@ -49,6 +49,7 @@ QTextStream out(stdout);
 struct Run
 {
     double seconds = 0;
+    double cpuSeconds = 0; // user and system, all threads
     double peakMiB = 0;
     int status = 0;
 };
@@ -84,8 +85,10 @@ int measure(char **argv)
     FILE *f = std::fopen(argv[2], "w");
     if (!f)
         return 2;
-    std::fprintf(f, "%.9f %ld %d\n", secondsBetween(start, end), usage.ru_maxrss,
-                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::fprintf(f, "%.9f %ld %d %.6f\n", secondsBetween(start, end), usage.ru_maxrss,
+                 WIFEXITED(status) ? WEXITSTATUS(status) : -1, cpu);
     return std::fclose(f) == 0 ? 0 : 2;
 }
 
@@ -128,12 +131,13 @@ Run run(const QStringList &argv, const QString &stdoutFile = QString(), const QS
         fail(QStringLiteral("cannot measure %1").arg(argv.first()));
     const QList<QByteArray> fields = f.readAll().simplified().split(' ');
     f.remove();
-    if (fields.size() != 3)
+    if (fields.size() != 4)
         fail(QStringLiteral("cannot measure %1").arg(argv.first()));
     Run r;
     r.seconds = fields[0].toDouble();
     r.peakMiB = fields[1].toDouble() / 1024.0;
     r.status = fields[2].toInt();
+    r.cpuSeconds = fields[3].toDouble();
     if (r.status == 127)
         fail(QStringLiteral("cannot start %1").arg(argv.first()));
     return r;
@@ -251,15 +255,26 @@ QString passingValues(const QString &db, int first, int count)
     return script;
 }
 
-void report(const char *program, const char *tool, const QVector<double> &a, const QVector<double> &b, double peak,
-            const QString &extra)
+// The runs of the program (a) and the tool (b), pair by pair: the goal is
+// the ratio of wall times; the CPU times show how much of the machine each
+// took, which a shared machine's load disturbs less.
+void report(const char *program, const char *tool, const QVector<Run> &a, const QVector<Run> &b, const QString &extra)
 {
-    QVector<double> ratios;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        ratios << a[i] / b[i];
+    QVector<double> ratios, wallA, wallB, cpuA, cpuB;
+    double peak = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        ratios << a[i].seconds / b[i].seconds;
+        wallA << a[i].seconds;
+        wallB << b[i].seconds;
+        cpuA << a[i].cpuSeconds;
+        cpuB << b[i].cpuSeconds;
+        peak = std::max(peak, a[i].peakMiB);
+    }
     out << extra << "\n"
-        << program << ", s (median):  " << QString::number(median(a), 'f', 3) << "\n"
-        << tool << ", s (median):  " << QString::number(median(b), 'f', 3) << "\n"
+        << program << ", s (median):  " << QString::number(median(wallA), 'f', 3) << " (CPU "
+        << QString::number(median(cpuA), 'f', 3) << ")\n"
+        << tool << ", s (median):  " << QString::number(median(wallB), 'f', 3) << " (CPU "
+        << QString::number(median(cpuB), 'f', 3) << ")\n"
         << "peak memory of the program, MiB: " << QString::number(peak, 'f', 1) << "\n"
         << "ratio (median of " << a.size() << " pairs): " << QString::number(median(ratios), 'f', 2) << Qt::endl;
 }
@@ -292,18 +307,14 @@ int exportRatio(int branches, int pairs)
         fail(QStringLiteral("unzip"));
     const QString zipped = dir.filePath(QStringLiteral("zip-only.zip"));
 
-    QVector<double> a, b;
-    double peak = 0;
+    QVector<Run> a, b;
     for (int i = 0; i < pairs; ++i) {
-        const Run r = run(ours);
-        a << r.seconds;
-        peak = std::max(peak, r.peakMiB);
+        a << run(ours);
         QFile::remove(zipped);
         b << run({QStringLiteral("zip"), QStringLiteral("-q"), QStringLiteral("-j"), QStringLiteral("-P"),
-                  zorbis::constants::kArchivePassword, zipped, xml})
-                 .seconds;
+                  zorbis::constants::kArchivePassword, zipped, xml});
     }
-    report("zorbis-cli export", "zip -P", a, b, peak,
+    report("zorbis-cli export", "zip -P", a, b,
            QStringLiteral("export of a head with %1 passing branches: XML %2 bytes, archive %3 bytes (zip -P: %4)")
                .arg(branches)
                .arg(QFileInfo(xml).size())
@@ -354,15 +365,12 @@ int failingRatio(int branches, int pairs)
                 "SELECT * FROM T_DATA WHERE ID_FORM = 227 AND ID IN "
                 "(SELECT ID FROM T_INSTITUTION WHERE ID = 1 OR PARENT_ID = 1);\n");
     }
-    QVector<double> a, b;
-    double peak = 0;
+    QVector<Run> a, b;
     for (int i = 0; i < pairs; ++i) {
-        const Run r = run(ours);
-        a << r.seconds;
-        peak = std::max(peak, r.peakMiB);
-        b << run({QStringLiteral("sqlite3"), db}, QString(), script).seconds;
+        a << run(ours);
+        b << run({QStringLiteral("sqlite3"), db}, QString(), script);
     }
-    report("zorbis-cli export (failing)", "sqlite3", a, b, peak,
+    report("zorbis-cli export (failing)", "sqlite3", a, b,
            QStringLiteral("failing export of a head with %1 branches: %2 data rows, %3 protocol entries")
                .arg(branches)
                .arg(dataRows, entries));
@@ -380,17 +388,15 @@ int startupRatio(int pairs)
     const QStringList bare{QStringLiteral(ZORBIS_BENCH_DIR "/bench_barewindow")};
     run(ours);
     run(bare);
-    QVector<double> a, b;
-    double peak = 0;
+    QVector<Run> a, b;
     for (int i = 0; i < pairs; ++i) {
         const Run r = run(ours);
         if (r.status != 0)
             fail(QStringLiteral("zorbis did not start"));
-        a << r.seconds;
-        peak = std::max(peak, r.peakMiB);
-        b << run(bare).seconds;
+        a << r;
+        b << run(bare);
     }
-    report("zorbis to its main window", "bare main window", a, b, peak,
+    report("zorbis to its main window", "bare main window", a, b,
            QStringLiteral("start to the main window shown, offscreen"));
     return 0;
 }

@@ -29,6 +29,9 @@ namespace {
 // Pieces waiting for the worker; the writer waits beyond this.
 constexpr std::size_t kQueued = 4;
 constexpr int kNormalLevel = 6;
+// zlib's own default: the larger hash of the maximum level packs a document
+// no smaller and takes longer over it.
+constexpr int kMemoryLevel = 8;
 constexpr std::size_t kOutChunk = 1 << 18;
 constexpr quint32 kLocalHeaderSize = 30;
 constexpr int kEncryptionHeaderSize = 12;
@@ -172,7 +175,7 @@ QByteArray ArchiveStream::State::localHeader() const
 void ArchiveStream::State::run()
 {
     z_stream zs{};
-    if (!store && deflateInit2(&zs, kNormalLevel, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (!store && deflateInit2(&zs, kNormalLevel, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
         fail(QStringLiteral("zlib: deflateInit2"));
         return;
     }
@@ -387,7 +390,7 @@ bool ArchiveStream::finish(const QByteArray &beginning)
         packedBeginning = beginning;
     } else {
         z_stream zs{};
-        if (deflateInit2(&zs, kNormalLevel, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&zs, kNormalLevel, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
             throw Error(QStringLiteral("%1: zlib: deflateInit2").arg(QDir::toNativeSeparators(m->path)));
         zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(beginning.constData()));
         zs.avail_in = uInt(beginning.size());

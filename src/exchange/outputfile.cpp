@@ -224,7 +224,7 @@ using HeadSums = std::map<GroupKeys, std::array<ExactSum, kValueColumns>>;
 class DataRows
 {
 public:
-    explicit DataRows(const Database &db);
+    DataRows(const Database &db, const FormLayout &layout);
 
     // Reads the rows of the form of the organisation id; withKeys keeps what
     // the head's sums group by. False when none of them is filled: then the
@@ -254,6 +254,9 @@ private:
 
     QStringList m_columns;           // of T_DATA, in the order T_DATA.* gives them
     std::vector<int> m_valueColumns; // GR3..GR13 among them
+    std::vector<bool> m_withText;    // the columns whose text the document or the seal takes
+    std::vector<double> m_rowValues; // of the row being read, beside m_rowStored
+    std::vector<char> m_rowStored;
     std::vector<Row> m_rows;
     // Every column's value text, made once for the document and the seal:
     // where it lies in m_texts, its length, -1 for NULL.
@@ -274,20 +277,36 @@ private:
 constexpr char kOrganisationsDataRows[] = "SELECT * FROM T_DATA WHERE ID=?2 AND ID_Form=?1 "
                                           "ORDER BY ID, ID_Form, ID_SECTION, ID_Row, Dic_val";
 
+// The T_DATA column a layout's field names: "[GR3]" or "GR3".
+QString fieldColumn(const QString &field)
+{
+    QString name = field.trimmed();
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
 // A whole-number column as the record sets' variants convert it.
 qint64 wholeNumber(const Statement &stmt, int column)
 {
     return stmt.type(column) == Statement::Type::Integer ? stmt.int64(column) : stmt.value(column).toLongLong();
 }
 
-DataRows::DataRows(const Database &db) : m_columns(db.tableColumns(QStringLiteral("T_DATA")))
+DataRows::DataRows(const Database &db, const FormLayout &layout) : m_columns(db.tableColumns(QStringLiteral("T_DATA")))
 {
+    m_withText.assign(std::size_t(m_columns.size()), false);
     for (int k = 3; k <= 13; ++k) {
         const int c = column(QStringLiteral("GR%1").arg(k));
         if (c < 0)
             throw Error(QStringLiteral("Поле 'GR%1' не найдено в таблице T_DATA").arg(k));
         m_valueColumns.push_back(c);
+        m_withText[std::size_t(c)] = true;
     }
+    // A field that is no column fails in sectionColumns(), when it is written.
+    for (const QStringList &fields : layout.fields)
+        for (const QString &f : fields)
+            if (const int c = column(fieldColumn(f)); c >= 0)
+                m_withText[std::size_t(c)] = true;
 }
 
 bool DataRows::read(const Database &db, int id, bool withKeys, const std::atomic<bool> *stop)
@@ -303,6 +322,8 @@ bool DataRows::read(const Database &db, int id, bool withKeys, const std::atomic
     m_numbers.clear();
     m_keys.clear();
 
+    m_rowValues.assign(std::size_t(columns), 0);
+    m_rowStored.assign(std::size_t(columns), 0);
     bool anyFilled = false;
     const auto readRow = [&](const Statement &stmt) {
         Row row;
@@ -320,7 +341,9 @@ bool DataRows::read(const Database &db, int id, bool withKeys, const std::atomic
             } catch (const DamagedValue &e) {
                 throw damagedValueError(db, id, row.section, int(row.id), m_columns[c], e.stored());
             }
-            if (stored) {
+            m_rowValues[std::size_t(c)] = value;
+            m_rowStored[std::size_t(c)] = stored;
+            if (stored && m_withText[std::size_t(c)]) {
                 m_texts.resize(m_texts.size() + kShortValueText);
                 span.size = shortValueText(m_texts.data() + span.offset, value);
                 if (span.size < 0) {
@@ -339,10 +362,9 @@ bool DataRows::read(const Database &db, int id, bool withKeys, const std::atomic
         double sum = 0;
         bool null = false;
         for (const int c : m_valueColumns) {
-            double value;
-            null |= !stmt.number(c, &value);
-            m_numbers.push_back(value);
-            sum += value;
+            null |= !m_rowStored[std::size_t(c)];
+            m_numbers.push_back(m_rowValues[std::size_t(c)]);
+            sum += m_rowValues[std::size_t(c)];
         }
         row.filled = !null && sum > 0;
         anyFilled |= row.filled;
@@ -379,10 +401,7 @@ QVector<SectionColumns> DataRows::sectionColumns(const FormLayout &layout) const
         s.section = section;
         for (const QString &f : layout.fields.value(section)) {
             s.fieldAttributes << XmlWriter::escape(f, true);
-            QString name = f.trimmed();
-            if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
-                name = name.mid(1, name.size() - 2);
-            const int c = column(name);
+            const int c = column(fieldColumn(f));
             if (c < 0)
                 throw Error(QStringLiteral("Поле '%1' не найдено в таблице T_DATA").arg(f));
             s.columns << c;
@@ -499,7 +518,7 @@ QByteArray writeDocument(const Database &db, const OutputDocument &doc, const Do
     HeadSums sums;
     body.startElement("Data");
     {
-        DataRows rows(db);
+        DataRows rows(db, layout);
         QVector<SectionColumns> sections;
         for (const int id : candidates) {
             const bool branch = branches.contains(id);
