@@ -90,7 +90,14 @@ ControlDataSet ControlDataSet::load(const Database &db, int orgId, int formId)
     // when one of them is above, whatever the order of adding.
     bool anyAbove = false;
     bool known = true;
-    const auto addUp = [&](const Statement &row) {
+    const auto addUp = [&](double sum) {
+        if (sum < 0)
+            known = false;
+        anyAbove |= sum > 0;
+    };
+    // A row the data set leaves out still counts; its values are read
+    // without failing on one that is no number.
+    const auto addUpLeftOut = [&](const Statement &row) {
         double sum = 0;
         for (int k = 0; k < 11; ++k) {
             double value;
@@ -103,21 +110,20 @@ ControlDataSet ControlDataSet::load(const Database &db, int orgId, int formId)
             }
             sum += value;
         }
-        if (sum < 0)
-            known = false;
-        anyAbove |= sum > 0;
+        addUp(sum);
     };
     Statement st = db.prepare(kControlQuery);
     st.bind(1, orgId).bind(2, formId);
     while (st.next()) {
-        addUp(st);
         ControlRecord r;
         r.section = st.integer(0);
         r.row = st.integer(1);
         Name name;
         if (r.section == 2) {
-            if (st.isNull(kBuildingId))
+            if (st.isNull(kBuildingId)) {
+                addUpLeftOut(st);
                 continue; // no dictionary entry
+            }
             const Statement::Type type = st.type(kBuildingName);
             name.storage = type == Statement::Type::Null ? 0 : type == Statement::Type::Blob ? 2 : 1;
             if (type != Statement::Type::Null)
@@ -126,13 +132,18 @@ ControlDataSet ControlDataSet::load(const Database &db, int orgId, int formId)
         } else {
             r.empty = QStringLiteral("0");
         }
+        bool null = false;
+        double sum = 0;
         for (int k = 0; k < 11; ++k) {
             try {
-                st.number(kFirstValue + k, &r.gr[std::size_t(k)]);
+                null |= !st.number(kFirstValue + k, &r.gr[std::size_t(k)]);
             } catch (const DamagedValue &e) {
                 throw damagedValueError(db, orgId, r.section, r.row, QStringLiteral("GR%1").arg(k + 3), e.stored());
             }
+            sum += r.gr[std::size_t(k)];
         }
+        if (!null) // the engine's sum leaves a row with a NULL out
+            addUp(sum);
         records.append(std::move(r));
         names.append(std::move(name));
     }
