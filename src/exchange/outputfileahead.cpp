@@ -92,17 +92,18 @@ QString OutputFileAhead::keep()
 {
     if (m->writer.joinable())
         m->writer.join();
-    if (!m->complete || !m->stream)
+    // What is not kept goes at once, with the temporary files beside the archive.
+    std::unique_ptr<ArchiveStream> stream = std::move(m->stream);
+    if (!m->complete || !stream || m->stop.load())
         return {};
-    bool packed = false;
     try {
-        packed = m->stream->finish(m->beginning);
+        if (stream->finish(m->beginning))
+            return m->baseName;
     } catch (const Error &) {
         // Deflating or writing failed on the packing thread: the usual way
         // meets it again and reports it.
-        return {};
     }
-    return packed ? m->baseName : QString();
+    return {};
 }
 
 } // namespace zorbis

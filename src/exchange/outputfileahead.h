@@ -29,10 +29,11 @@ public:
     // Any thread; the writer ends at its next row.
     void stop();
     // Waits for the writer and puts the archive in place; returns its base
-    // name. Empty when the file could not be written ahead (the archive holds
-    // other entries, the content does not pack, the writer failed or was
-    // stopped, the archive could not be put in place): then it is to be
-    // written the usual way, which also reports an error the writer met.
+    // name. Empty, with the folder as it was, when the file could not be
+    // written ahead (the archive holds other entries, the content does not
+    // pack, the writer failed, the archive could not be put in place) or
+    // stop() was called: then it is to be written the usual way, which also
+    // reports an error the writer met.
     QString keep();
 
 private:
