@@ -87,7 +87,8 @@ private:
         QVector<Cell> out;
         for (const Term &t : op.terms) {
             const int s = t.section ? t.section : section;
-            ControlRecord *rec = (t.row == 0 && s == section && current) ? current : m_grid.find(s, t.row ? t.row : row);
+            ControlRecord *rec = (t.row == 0 && s == section && current) ? current
+                                                                         : m_grid.find(s, t.row ? t.row : row);
             if (rec)
                 out.append({rec, t.col ? t.col : col});
         }
@@ -229,7 +230,7 @@ QVector<ControlRecord> passingRecords(const QVector<QPair<int, int>> &rows, quin
             for (int k = 0; k < 11; ++k)
                 r.gr[std::size_t(k)] = tenths.contains(section) ? (1 + next(50000)) / 10.0 : 1 + next(5000);
             if (building) {
-                r.gr[3] = 1950 + next(68);                            // year built
+                r.gr[3] = 1950 + next(68);                                       // year built
                 r.gr[4] = next(2) ? 0 : r.gr[3] + next(2018 - int(r.gr[3]) + 1); // year repaired
             }
             grid.first.insert(quint32(section) << 16 | quint32(row), int(grid.records.size()));
@@ -244,9 +245,8 @@ QVector<ControlRecord> passingRecords(const QVector<QPair<int, int>> &rows, quin
         // The speed codes follow what row 05 of section 2.1 says.
         const ControlRecord *access = grid.find(6, 5);
         if (access)
-            changed |= solver.pass(8,
-                                   mechanics::steps(access->col(3)) != 0 ? section23WithAccess()
-                                                                         : section23WithoutAccess());
+            changed |= solver.pass(8, mechanics::steps(access->col(3)) != 0 ? section23WithAccess()
+                                                                            : section23WithoutAccess());
         if (!changed)
             return grid.records;
     }

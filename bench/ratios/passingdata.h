@@ -14,8 +14,7 @@ namespace zorbis::bench {
 // the catalogue mends nothing. Section 1.2 gets `buildings` buildings per
 // row, named by classifier ids 1..48. Returns empty records when the values
 // do not settle, which the caller reports.
-QVector<ControlRecord> passingRecords(const QVector<QPair<int, int>> &rows, quint32 seed, bool head,
-                                      int buildings = 3);
+QVector<ControlRecord> passingRecords(const QVector<QPair<int, int>> &rows, quint32 seed, bool head, int buildings = 3);
 
 // The classifier id of a section 1.2 record made above.
 inline int buildingId(const ControlRecord &r) { return r.empty.toInt(); }

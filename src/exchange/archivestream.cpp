@@ -224,8 +224,8 @@ void ArchiveStream::State::run()
             queue.pop_front();
             changed.notify_all();
         }
-        bodyCrc = quint32(
-            crc32_z(bodyCrc, reinterpret_cast<const Bytef *>(piece.constData()), std::size_t(piece.size())));
+        bodyCrc =
+            quint32(crc32_z(bodyCrc, reinterpret_cast<const Bytef *>(piece.constData()), std::size_t(piece.size())));
         bodySize += quint64(piece.size());
         if (store) {
             bodyPacked += quint64(piece.size());
@@ -416,8 +416,8 @@ bool ArchiveStream::finish(const QByteArray &beginning)
     const quint64 packed = quint64(packedBeginning.size()) + m->bodyPacked;
     m->compressed = kEncryptionHeaderSize + packed;
     if (m->size > 0xffffffffu || m->compressed > 0xffffffffu)
-        throw Error(
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path), QStringLiteral("Файл слишком велик для архива ZIP")));
+        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m->path),
+                                                 QStringLiteral("Файл слишком велик для архива ZIP")));
     if (!m->store && packed >= m->size)
         return false;
     if (!m->assemble(std::move(packedBeginning)))

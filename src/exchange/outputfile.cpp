@@ -370,8 +370,8 @@ bool DataRows::read(const Database &db, int id, bool withKeys, const std::atomic
         anyFilled |= row.filled;
         if (withKeys && row.filled) {
             row.keys = qsizetype(m_keys.size());
-            m_keys.push_back(
-                {GroupKey::read(stmt, sectionColumn), GroupKey::read(stmt, rowColumn), GroupKey::read(stmt, dicColumn)});
+            m_keys.push_back({GroupKey::read(stmt, sectionColumn), GroupKey::read(stmt, rowColumn),
+                              GroupKey::read(stmt, dicColumn)});
         }
         m_rows.push_back(std::move(row));
     };
@@ -614,8 +614,7 @@ QString outputArchivePath(const QString &folder, const QString &baseName)
     return QDir(folder).filePath(baseName + QStringLiteral(".zip"));
 }
 
-bool writeOutputDocument(const Database &db, const OutputDocument &doc, const DocumentSink &body,
-                         QByteArray *beginning)
+bool writeOutputDocument(const Database &db, const OutputDocument &doc, const DocumentSink &body, QByteArray *beginning)
 {
     try {
         *beginning = writeDocument(db, doc, body);

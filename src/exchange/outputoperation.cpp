@@ -1,8 +1,8 @@
 #include "exchange/outputoperation.h"
 
-#include "db/error.h"
 #include "control/controlrun.h"
 #include "db/constants.h"
+#include "db/error.h"
 #include "exchange/outputfile.h"
 #include "exchange/outputfileahead.h"
 

@@ -130,8 +130,8 @@ private slots:
         QTest::newRow("name in Cyrillic") << QStringLiteral("выгрузка.xml") << xmlText(200) << 1000 << 8 << 0;
         // The beginning is packed apart and the body's stream follows it.
         QTest::newRow("beginning last") << QStringLiteral("out.xml") << xmlText(60000) << 65536 << 8 << 70000;
-        QTest::newRow("beginning larger than a window") << QStringLiteral("out.xml") << xmlText(60000) << 4096 << 8
-                                                        << 1000000;
+        QTest::newRow("beginning larger than a window")
+            << QStringLiteral("out.xml") << xmlText(60000) << 4096 << 8 << 1000000;
         QTest::newRow("beginning alone") << QStringLiteral("out.xml") << xmlText(2000) << 4096 << 8 << (1 << 30);
         QTest::newRow("incompressible beginning")
             << QStringLiteral("out.xml") << randomBytes(40000) << 4096 << 0 << 30000;
