@@ -27,17 +27,16 @@ int digit(const QString &code, int i) { return code.at(i).unicode() - '0'; }
 // check of many. The requisites were first read as a join of T_REGION,
 // T_INSTITUTION and T_DATA grouped by the organisation, whose sort cost more
 // than the sum; the region's key is unique, so the rows are the same.
-const char kRequisitesQuery[] =
-    "SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "
-    "FROM T_INSTITUTION WHERE T_INSTITUTION.ID=:ID "
-    "AND EXISTS (SELECT 1 FROM T_REGION WHERE T_REGION.TER = T_INSTITUTION.TER AND T_REGION.SortingAZ < 100) "
-    "AND (SELECT Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]) FROM T_DATA "
-    "WHERE T_DATA.ID = T_INSTITUTION.ID) > 0;";
+#define ZORBIS_REQUISITES                                                                                              \
+    "SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "           \
+    "FROM T_INSTITUTION WHERE T_INSTITUTION.ID=:ID "                                                                   \
+    "AND EXISTS (SELECT 1 FROM T_REGION WHERE T_REGION.TER = T_INSTITUTION.TER AND T_REGION.SortingAZ < 100)"
+const char kRequisitesQuery[] = ZORBIS_REQUISITES
+    " AND (SELECT Sum([GR3]+[GR4]+[GR5]+[GR6]+[GR7]+[GR8]+[GR9]+[GR10]+[GR11]+[GR12]+[GR13]) "
+    "FROM T_DATA WHERE T_DATA.ID = T_INSTITUTION.ID) > 0;";
 // The same when the data are known to add up to more than 0.
-const char kRequisitesOfAddingUpQuery[] =
-    "SELECT T_INSTITUTION.ID, T_INSTITUTION.OKPO, T_INSTITUTION.INN, T_INSTITUTION.KPP, T_INSTITUTION.OGRN "
-    "FROM T_INSTITUTION WHERE T_INSTITUTION.ID=:ID "
-    "AND EXISTS (SELECT 1 FROM T_REGION WHERE T_REGION.TER = T_INSTITUTION.TER AND T_REGION.SortingAZ < 100);";
+const char kRequisitesOfAddingUpQuery[] = ZORBIS_REQUISITES ";";
+#undef ZORBIS_REQUISITES
 // Rows of another form, which a form's data set does not hold.
 const char kOtherFormsQuery[] = "SELECT 1 FROM T_DATA WHERE ID=:ID AND ID_FORM<>:ID_FORM LIMIT 1;";
 

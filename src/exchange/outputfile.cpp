@@ -579,9 +579,7 @@ QString writeArchive(const Database &db, const OutputDocument &doc, const QStrin
 {
     const QString path = outputArchivePath(folder, baseName);
     const QString entry = baseName + QStringLiteral(".xml");
-    ZipArchive existing(path);
-    const QStringList entries = existing.entries();
-    if (entries.isEmpty() || entries == QStringList{entry}) {
+    if (archiveHoldsOnly(path, entry)) {
         for (const bool store : {false, true}) {
             ArchiveStream stream(path, entry, constants::kArchivePassword, store);
             const QByteArray beginning =
@@ -590,6 +588,7 @@ QString writeArchive(const Database &db, const OutputDocument &doc, const QStrin
                 return baseName;
         }
     }
+    ZipArchive existing(path);
     existing.put(entry, buildOutputDocument(db, doc), constants::kArchivePassword);
     existing.commit();
     return baseName;
@@ -632,31 +631,41 @@ QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc)
     return beginning + body;
 }
 
+OutputDocument outputDocument(const Database &db, bool full, int id, int databaseKind, const QDateTime &now)
+{
+    OutputDocument doc;
+    doc.databaseKind = databaseKind;
+    doc.written = clock(now);
+    doc.full = full;
+    if (full) {
+        doc.headId = id;
+        doc.reportName = outputBaseName(db, id, doc.written.date());
+    } else {
+        doc.chosenId = id;
+        doc.reportName = constants::kBranchFileName;
+    }
+    return doc;
+}
+
+bool archiveHoldsOnly(const QString &path, const QString &entry)
+{
+    const QStringList entries = ZipArchive(path).entries();
+    return entries.isEmpty() || entries == QStringList{entry};
+}
+
 QString CreateOutputXML(const Database &db, int headId, int databaseKind, const QString &folder, const QDateTime &now)
 {
     checkDatabaseIntact(db);
-    const QDateTime written = clock(now);
-    const QString baseName = outputBaseName(db, headId, written.date());
-    OutputDocument doc;
-    doc.reportName = baseName;
-    doc.databaseKind = databaseKind;
-    doc.written = written;
-    doc.full = true;
-    doc.headId = headId;
-    return writeArchive(db, doc, folder, baseName);
+    const OutputDocument doc = outputDocument(db, true, headId, databaseKind, now);
+    return writeArchive(db, doc, folder, doc.reportName);
 }
 
 QString CreateOutputXMLforFIL(const Database &db, int chosenId, int databaseKind, const QString &folder,
                               const QDateTime &now)
 {
     checkDatabaseIntact(db);
-    OutputDocument doc;
-    doc.reportName = constants::kBranchFileName;
-    doc.databaseKind = databaseKind;
-    doc.written = clock(now);
-    doc.full = false;
-    doc.chosenId = chosenId;
-    return writeArchive(db, doc, folder, constants::kBranchFileName);
+    const OutputDocument doc = outputDocument(db, false, chosenId, databaseKind, now);
+    return writeArchive(db, doc, folder, doc.reportName);
 }
 
 } // namespace zorbis

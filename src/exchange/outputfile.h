@@ -45,6 +45,14 @@ struct OutputDocument
     // writing stops at the next row read.
     const std::atomic<bool> *stop = nullptr;
 };
+// The full file's document of the head organisation id, or the branch
+// file's of the organisation id, written at now (see above).
+OutputDocument outputDocument(const Database &db, bool full, int id, int databaseKind,
+                              const QDateTime &now = QDateTime());
+// True when the archive at path (none at all, too) holds no entry but
+// entry: it can then be written anew while the document is made; otherwise
+// its other entries are kept.
+bool archiveHoldsOnly(const QString &path, const QString &entry);
 QByteArray buildOutputDocument(const Database &db, const OutputDocument &doc);
 // The same document made in one read of the organisations' rows: its body
 // (the data) handed to sink in pieces while it is made, then its beginning

@@ -5,7 +5,6 @@
 #include "db/error.h"
 #include "exchange/archivestream.h"
 #include "exchange/outputfile.h"
-#include "exchange/ziparchive.h"
 
 #include <atomic>
 #include <thread>
@@ -36,24 +35,12 @@ void OutputFileAhead::State::run()
 {
     try {
         Database db(databasePath);
-        OutputDocument doc;
-        doc.databaseKind = databaseKind;
-        doc.written = written;
-        doc.full = full;
+        OutputDocument doc = outputDocument(db, full, id, databaseKind, written);
         doc.stop = &stop;
-        if (full) {
-            doc.headId = id;
-            doc.reportName = outputBaseName(db, id, written.date());
-        } else {
-            doc.chosenId = id;
-            doc.reportName = constants::kBranchFileName;
-        }
         const QString path = outputArchivePath(folder, doc.reportName);
         const QString entry = doc.reportName + QStringLiteral(".xml");
-        // An archive with other entries keeps them: only the usual way does that.
-        const QStringList entries = ZipArchive(path).entries();
-        if (!entries.isEmpty() && entries != QStringList{entry})
-            return;
+        if (!archiveHoldsOnly(path, entry))
+            return; // its other entries are kept only the usual way
         stream = std::make_unique<ArchiveStream>(path, entry, constants::kArchivePassword);
         if (!writeOutputDocument(
                 db, doc, [this](const char *data, qsizetype size) { stream->write(data, size); }, &beginning))
