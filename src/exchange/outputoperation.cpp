@@ -1,7 +1,5 @@
 #include "exchange/outputoperation.h"
 
-#include "control/controlrun.h"
-#include "db/constants.h"
 #include "db/error.h"
 #include "exchange/outputfile.h"
 #include "exchange/outputfileahead.h"
@@ -102,10 +100,10 @@ OutputCheck OutputOperation::checkAndWrite(OutputKind kind, const ChosenOrganisa
     {
         OutputFileAhead ahead(m_db.path(), full, full ? chosen.parentId : chosen.id, m_databaseKind, path);
         // The check the pre-output checks run by default, watched.
-        const int chosenParentId = chosen.parentId;
-        const OrganisationCheck watched = [&ahead, chosenParentId](const Database &db, int orgId, ProtocolSink &out) {
+        const OrganisationCheck watched = [&ahead, check = defaultOrganisationCheck(chosen.parentId)](
+                                              const Database &db, int orgId, ProtocolSink &out) {
             FindingWatch watch(out, ahead);
-            checkOrganisation(db, orgId, constants::kFormId, chosenParentId, watch);
+            check(db, orgId, watch);
         };
         result = check(kind, chosen, printer, watched);
         if (!result.passed)

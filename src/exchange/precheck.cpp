@@ -23,11 +23,7 @@ const QString kFindings = QStringLiteral("Выходной файл не фор�
 
 OrganisationCheck orDefault(const OrganisationCheck &check, int chosenParentId)
 {
-    if (check)
-        return check;
-    return [chosenParentId](const Database &db, int orgId, ProtocolSink &out) {
-        checkOrganisation(db, orgId, constants::kFormId, chosenParentId, out);
-    };
+    return check ? check : defaultOrganisationCheck(chosenParentId);
 }
 
 OutputCheckResult passed()
@@ -78,6 +74,13 @@ void takeProtocol(const Database &db, int orgId, const ProtocolPrinter &printer,
 }
 
 } // namespace
+
+OrganisationCheck defaultOrganisationCheck(int chosenParentId)
+{
+    return [chosenParentId](const Database &db, int orgId, ProtocolSink &out) {
+        checkOrganisation(db, orgId, constants::kFormId, chosenParentId, out);
+    };
+}
 
 OutputCheckResult CheckOutputXMLforFIL(Database &db, int chosenId, int chosenParentId, UserInterface &ui,
                                        const OrganisationCheck &check, const ProtocolPrinter &printer)

@@ -26,6 +26,8 @@ struct OutputCheckResult
 // requisites, then the control ratios of every section. Replaceable so that
 // the order of the checks can be tested apart from the rules themselves.
 using OrganisationCheck = std::function<void(const Database &db, int orgId, ProtocolSink &out)>;
+// The one the checks below run when given none.
+OrganisationCheck defaultOrganisationCheck(int chosenParentId);
 
 // Before the branch file: the chosen organisation must have data and pass
 // the control. Empties T_ERROR and writes this check's entries in one
