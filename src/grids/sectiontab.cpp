@@ -21,6 +21,36 @@ QLabel *makeLabel(const QString &name, const QString &text, QWidget *parent)
     return label;
 }
 
+// The sunken panel over a grid: its title in bold over its unit, named
+// after suffix ("3" or "3_Appendix"). The section's panel is the taller, its
+// title centred; an appendix's is a line each.
+QFrame *titlePanel(const QString &suffix, const QString &title, const QString &unit, bool appendix, QWidget *parent)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("Panel_") + suffix);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setFixedHeight(appendix ? 30 : 45);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(2, appendix ? 0 : 1, 2, appendix ? 0 : 1);
+    layout->setSpacing(0);
+    QLabel *name = makeLabel(QStringLiteral("lblName_") + suffix, title, panel);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    name->setFixedHeight(appendix ? 15 : 30);
+    if (!appendix)
+        name->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name);
+    QLabel *okei = makeLabel(QStringLiteral("lblOKEI_") + suffix, unit, panel);
+    if (appendix) {
+        okei->setFixedHeight(15);
+        layout->addWidget(okei);
+    } else {
+        layout->addWidget(okei, 1);
+    }
+    return panel;
+}
+
 } // namespace
 
 struct SectionTab::Private
@@ -83,23 +113,7 @@ SectionTab::SectionTab(Database &db, int formId, const SectionInfo &info, UserIn
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel_") + num);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setFixedHeight(45);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(2, 1, 2, 1);
-    panelLayout->setSpacing(0);
-    QLabel *title =
-        makeLabel(QStringLiteral("lblName_") + num, info.nameShort + QStringLiteral(". ") + info.caption, panel);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFixedHeight(30);
-    panelLayout->addWidget(title);
-    panelLayout->addWidget(makeLabel(QStringLiteral("lblOKEI_") + num, info.okei, panel), 1);
-    layout->addWidget(panel);
+    layout->addWidget(titlePanel(num, info.nameShort + QStringLiteral(". ") + info.caption, info.okei, false, this));
 
     d->model = new SectionModel(n, false, ui, this);
     d->model->setColumns(readGridColumns(db, formId, n, false, rows.mainCodes));
@@ -125,23 +139,8 @@ SectionTab::SectionTab(Database &db, int formId, const SectionInfo &info, UserIn
     auto *lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->setSpacing(0);
-    auto *appendixPanel = new QFrame(lower);
-    appendixPanel->setObjectName(QStringLiteral("Panel_") + num + QStringLiteral("_Appendix"));
-    appendixPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    appendixPanel->setFixedHeight(30);
-    auto *appendixPanelLayout = new QVBoxLayout(appendixPanel);
-    appendixPanelLayout->setContentsMargins(2, 0, 2, 0);
-    appendixPanelLayout->setSpacing(0);
-    QLabel *appendixTitle =
-        makeLabel(QStringLiteral("lblName_") + num + QStringLiteral("_Appendix"), info.appendixCaption, appendixPanel);
-    appendixTitle->setFont(bold);
-    appendixTitle->setFixedHeight(15);
-    QLabel *appendixUnit =
-        makeLabel(QStringLiteral("lblOKEI_") + num + QStringLiteral("_Appendix"), info.appendixOkei, appendixPanel);
-    appendixUnit->setFixedHeight(15);
-    appendixPanelLayout->addWidget(appendixTitle);
-    appendixPanelLayout->addWidget(appendixUnit);
-    lowerLayout->addWidget(appendixPanel);
+    lowerLayout->addWidget(
+        titlePanel(num + QStringLiteral("_Appendix"), info.appendixCaption, info.appendixOkei, true, lower));
 
     d->appendixModel = new SectionModel(n, true, ui, this);
     d->appendixModel->setColumns(readGridColumns(db, formId, n, true, rows.appendixCodes));
